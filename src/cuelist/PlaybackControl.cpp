@@ -136,16 +136,6 @@ void frmPlayBackControl::showSequenceName()
 
 // ---- status getters ----
 
-bool frmPlayBackControl::returnCurrentAutoGO() const
-{
-    return playbackentry::currentWaitsForGo(entry());
-}
-
-QString frmPlayBackControl::getSceneStringLong() const
-{
-    return playbackentry::currentCommand(entry());
-}
-
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
 {
     return soundToMatrix_ && soundToMatrix_->isActive();
@@ -184,21 +174,6 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
 
 // ---- engine control ----
 
-void frmPlayBackControl::setTimerStatus()
-{
-    transport::toggleRun(entry());
-}
-
-void frmPlayBackControl::setManualCrossfade(bool theStatus)
-{
-    playbacklevels::holdUnderCrossfader(entry(), theStatus);
-}
-
-void frmPlayBackControl::setCrossFadeStatus(float position)
-{
-    playbacklevels::crossfadeTo(entry(), position);
-}
-
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
     return playbackentry::currentSequence(entry(), overRide);
@@ -215,33 +190,6 @@ void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
     // Without the sequence's own times the step takes the slider's.
     if (!useSequenceFadeTime)
         transport->vsliderFadeTime_Changed();
-}
-
-void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
-{
-    setDeskChaseMode(entry(), triggerNumber, save);
-}
-
-// ---- fade-time slider forwarders ----
-
-void frmPlayBackControl::setFadeTimeSliderValue(int32_t theValue)
-{
-    playbacklevels::setFadeTimeFaderFromDesk(entry(), theValue);
-}
-
-void frmPlayBackControl::increaseFadeTimeSliderValue()
-{
-    playbacklevels::raiseFadeTimeFader(entry());
-}
-
-void frmPlayBackControl::decreaseFadeTimeSliderValue()
-{
-    playbacklevels::lowerFadeTimeFader(entry());
-}
-
-void frmPlayBackControl::recieveTheBeat(bool fromMain)
-{
-    playbacklevels::takeBeat(entry(), fromMain);
 }
 
 // ---- step times, names and commands ----
@@ -271,16 +219,6 @@ void frmPlayBackControl::setMyFadeTimes(
     playbacklevels::takeStepTimes(entry(), forStep, {fadeup, fadedown, delaydown, delayup, follow});
 }
 
-void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
-{
-    playbackentry::setSceneName(entry(), stepNumber, scenename);
-}
-
-QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
-{
-    return playbackentry::sceneName(entry(), stepNumber);
-}
-
 void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber)
 {
     if (stepNumber != 0) {
@@ -297,17 +235,7 @@ void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t st
     desk().currentPlayback = myPlaybackNumber;
 }
 
-int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
-{
-    return transport::currentStepLevel(entry(), theChannel);
-}
-
 // ---- live edits of one channel ----
-
-void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
-{
-    playbacklevels::moveChannel(entry(), channel, increment);
-}
 
 void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t)
 {
@@ -321,11 +249,6 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Error in AdjustAllValues:") + describeError(e));
     }
-}
-
-void frmPlayBackControl::releaseMyLoneChannels()
-{
-    transport::releaseLoneChannels(entry());
 }
 
 // ---- preset events ----

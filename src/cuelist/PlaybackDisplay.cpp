@@ -79,7 +79,7 @@ void frmPlayBackControl::showFadetimeOnMain()
             = {panel.BT_OFf, panel.cmdCreateNew[1], panel.cmdPause, panel.cmdAutoFollow, panel.cmdSaveChanges,
                 panel.StepFoward, panel.StepPrevious, panel.bt_store, panel.cmdRecordAndAddScene,
                 panel.cmdSceneList, panel.cmdEdit, panel.cmdShowProperties, panel.BTON};
-        const int32_t priority = returnMyPlayBackPriority();
+        const int32_t priority = playbackPriority;
         if (priority == 10 && panel.BT_OFf->isEnabled()) {
             for (QWidget *w : locked)
                 w->setEnabled(false);

@@ -38,16 +38,6 @@ void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, in
     transport::fadeFromCurrent(entry(), stepToFadeTo, realFade, thecurrentStep);
 }
 
-void frmPlayBackControl::fadeFromCurrentOveride(int32_t stepToFadeTo)
-{
-    transport::fadeFromCurrentOverride(entry(), stepToFadeTo);
-}
-
-void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep)
-{
-    transport::fadeOut(entry(), realFade, thecurrentStep);
-}
-
 bool frmPlayBackControl::getFadeStatus(bool setStatus)
 {
     const std::optional<bool> flag = readFadeFromCurrentFlag(theSequenceFilename);
@@ -81,14 +71,9 @@ int16_t frmPlayBackControl::getDimmerValue() const
 // Movement centre
 // ---------------------------------------------------------------------------------------
 
-frmPlayBackControl::MovementRange frmPlayBackControl::findMovementRange(int32_t fixture) const
-{
-    return playbacklevels::movementRange(entry(), fixture);
-}
-
 void frmPlayBackControl::returnCenter(int32_t fixture, int32_t &x, int32_t &y) const
 {
-    const MovementRange r = findMovementRange(fixture);
+    const MovementRange r = playbacklevels::movementRange(entry(), fixture);
     x = r.panCenter;
     y = r.tiltCenter;
 }

@@ -37,11 +37,6 @@ void frmPlayBackControl::takeClockInterval()
 // One tick
 // =========================================================================================
 
-void frmPlayBackControl::tmrPlayBackEvent_Timer()
-{
-    playbackSet().tick(*entry_);
-}
-
 void frmPlayBackControl::applyTickResult(const TickResult &r)
 {
     // Inside the tick the transport only keeps what is to be shown; the display refresh
@@ -71,11 +66,6 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         advanceStep(0);
         engine_.finishTransition();
     }
-}
-
-float frmPlayBackControl::roundDown(float value) const
-{
-    return PlaybackEngine::roundDown(value);
 }
 
 // =========================================================================================

@@ -48,12 +48,6 @@ void frmPlayBackControl::cmdRecordAndAddScene_Click()
 
 // ---- playback blackout ----
 
-void frmPlayBackControl::blackOutMyControlledShutters(
-    bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch)
-{
-    transport::blackout(entry(), forceStartState, theBlackoutState, byPassValues, bypassSwitch);
-}
-
 void frmPlayBackControl::clearValues()
 {
     try {
@@ -76,11 +70,6 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
         Shortcuts::instance().checkActivePlaybacks(relative);
 }
 
-void frmPlayBackControl::setWaitForGO(bool theValue)
-{
-    playbackentry::setCurrentWaitForGo(entry(), theValue);
-}
-
 // ---- trigger type, priority, release ----
 
 void frmPlayBackControl::setTriggerType(int32_t type)
@@ -96,11 +85,6 @@ void frmPlayBackControl::triggerTaken(int32_t type)
         return;
     transport->optMode[size_t(option)]->setChecked(true);
     transport->optMode_Click(option);
-}
-
-int16_t frmPlayBackControl::getTriggerType() const
-{
-    return PlaybackSet::triggerType(entry());
 }
 
 void frmPlayBackControl::clearsequence()

@@ -627,7 +627,8 @@ void PlaybackTransportPane::showTransitionLengths()
         engine.delayUpTicks(), engine.delayDownTicks(), engine.fadeUpTicks(), engine.fadeDownTicks());
 }
 
-void PlaybackTransportPane::showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown)
+void PlaybackTransportPane::showTransitionLengths(
+    float delayUp, float delayDown, float fadeUp, float fadeDown)
 {
     // What the ticks of the transition before left for the sliders is over.
     dropTransitionDisplay();

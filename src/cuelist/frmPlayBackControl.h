@@ -123,11 +123,6 @@ public:
     // =====================================================================================
     // Engine: tick and per-channel fades
     // =====================================================================================
-    // One tick of this playback's engine, as the playback set runs it on every output tick
-    // while it runs.
-    void tmrPlayBackEvent_Timer();
-    // The integer part of a level, cut toward zero.
-    float roundDown(float value) const;
 
     // =====================================================================================
     // Step advance and step fade computation
@@ -152,9 +147,6 @@ public:
     // Fade from current and fade out
     // =====================================================================================
     void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep);
-    void fadeFromCurrentOveride(int32_t stepToFadeTo);
-    // realFade comes back false when the fade-out decided to cut.
-    void fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep);
     // The fade-from-current flag stored in the loaded file; setStatus also keeps it.
     bool getFadeStatus(bool setStatus);
 
@@ -163,14 +155,12 @@ public:
     // =====================================================================================
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
-    float getSliderValue() const { return engine_.dimmerFactor(); }
     int16_t getDimmerValue() const;
 
     // =====================================================================================
     // Movement centre
     // =====================================================================================
     using MovementRange = playbacklevels::MovementRange;
-    MovementRange findMovementRange(int32_t fixture) const;
     void returnCenter(int32_t fixture, int32_t &x, int32_t &y) const;
 
     // =====================================================================================
@@ -187,50 +177,28 @@ public:
     // Playback control interface
     // =====================================================================================
     bool getTimerStatus() const { return engine_.running(); }
-    int32_t returnMyPlayBackPriority() const { return playbackPriority; }
-    bool returnMyBlackOutStatus() const { return blackoutReleased; }
     int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
-    bool returnCurrentAutoGO() const;
     bool &recordPlusLast = entry_->recordPlusLast;
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool &showPlaybackShortcuts = entry_->showShortcuts;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
     bool getUseSequenceFadetime() const { return engine_.useSequenceFadeTime(); }
-    void setFadeStatus(bool theStatus)
-    {
-        engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, theStatus);
-    }
-    QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);
     void setMaxSequenceSteps(int32_t &steps);
 
     void checkActivePlaybacks(const QString &theSequence);
-    // Starts a stopped engine and stops a running one.
-    void setTimerStatus();
-    void setManualCrossfade(bool theStatus);
-    void setCrossFadeStatus(float position);
     // Empty text while the playback fades out to clear (it then counts as free) unless
     // overRide is true; otherwise the loaded file.
     QString returnCurrentSequence(bool overRide) const;
     void setUseSequenceFadetime(bool valueBool);
-    void setAutoTrigger(int32_t triggerNumber, bool save);
-    void setFadeTimeSliderValue(int32_t theValue);
-    void increaseFadeTimeSliderValue();
-    void decreaseFadeTimeSliderValue();
-    void recieveTheBeat(bool fromMain);
     void setAllFadeValues(int32_t txtIndex);
     void giveMeFadeTimes(int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup,
         float &follow) const;
     void setMyFadeTimes(
         int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow);
-    void setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename);
-    QString getSceneNameForPlayback(int32_t stepNumber) const;
     void setSceneStringLong(const QString &theString, int32_t stepNumber);
-    int32_t returnValueOfStep1(int32_t theChannel) const;
-    void movementMoveChannel(int32_t channel, int32_t increment);
     void adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue);
-    void releaseMyLoneChannels();
     void recieveEvent(const std::shared_ptr<clsEvent> &theEvent);
     void startAudioMatrix(const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode);
 
@@ -243,13 +211,10 @@ public:
     void cmdFoward_Click() { transport->cmdFoward_Click(); }
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
-    void blackOutMyControlledShutters(
-        bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
     // The playback's owned output goes to rest and its dimmer back to full (the window's
     // lifecycle).
     void clearValues();
     void refreshPlaybackStatusOnShortcuts();
-    void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
     bool &blackoutReleased = entry_->blackoutReleased;
 
@@ -264,8 +229,6 @@ public:
     // =====================================================================================
     // 1 Auto Trigger, 0 Play Trigger, 2 Audio; anything else changes nothing.
     void setTriggerType(int32_t type);
-    // 1 Auto, 3 Play Trigger, 2 Audio, 0 when the option and autoAdvance disagree.
-    int16_t getTriggerType() const;
     // The trigger option selected: 0 Auto Trigger, 1 Play Trigger, 2 Audio.
     bool triggerIs(int32_t option) const { return entry_->triggerOption == option; }
     void setPriority(int32_t level) { playbackPriority = level; }

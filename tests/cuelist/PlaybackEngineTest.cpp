@@ -203,7 +203,7 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     frmPlayBackManager::instance().setfadeInStatusfadeTimes(2.0f, 1.0f, 1);
     presetOutput(1, 3, 200); // the stage as the playback holds it
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
     ASSERT_TRUE(realFade);
     ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     ASSERT_TRUE(p.engine().stacked(2)); // another playback holds a level for channel 2

@@ -423,7 +423,7 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_TRUE(p.theSequenceFilename.isEmpty());
-    EXPECT_TRUE(p.returnMyBlackOutStatus());
+    EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_FALSE(p.iAmLivePlayback);

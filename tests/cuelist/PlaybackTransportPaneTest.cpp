@@ -31,7 +31,10 @@ protected:
         p.show();
         return p;
     }
-    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+    static void click(QWidget *w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
 };
 
 TEST_F(PlaybackTransportPaneTest, TappingTheBeatSyncButtonSetsTheFadeToTheTappedTempo)
@@ -59,14 +62,14 @@ TEST_F(PlaybackTransportPaneTest, TheTriggerOptionsChooseWhichPlaybacksTheBeatsT
 
     click(pane.optMode[2]);
     EXPECT_EQ(p.entry().triggerOption, 2);
-    EXPECT_EQ(p.getTriggerType(), 2) << "Audio";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 2) << "Audio";
     clock().advanceMs(400);
     manager.theBeat(false);
     EXPECT_EQ(p.entry().tapTempo.lastTapTick(), 400) << "a beat taps an Audio playback";
     EXPECT_EQ(pane.vsliderFadeTime->Value(), 5000);
 
     click(pane.optMode[1]);
-    EXPECT_EQ(p.getTriggerType(), 3) << "Play Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3) << "Play Trigger";
     EXPECT_FALSE(p.engine().autoAdvance());
     clock().advanceMs(400);
     manager.theBeat(false);
@@ -75,7 +78,7 @@ TEST_F(PlaybackTransportPaneTest, TheTriggerOptionsChooseWhichPlaybacksTheBeatsT
     EXPECT_EQ(p.entry().tapTempo.lastTapTick(), 800) << "the desk's tap reaches it all the same";
 
     click(pane.optMode[0]);
-    EXPECT_EQ(p.getTriggerType(), 1) << "Auto Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 1) << "Auto Trigger";
 }
 
 TEST_F(PlaybackTransportPaneTest, TheUseFadetimeBoxChoosesTheStepsOwnTimesOrTheFader)

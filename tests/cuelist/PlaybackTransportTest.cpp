@@ -3,6 +3,8 @@
 // of the playback's channels, and what the panel does when a playback starts or stops.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -434,14 +436,14 @@ TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered
     p.transport->cmdBlackOut_Click();
     ASSERT_TRUE(desk().spotlightChannel[2]);
 
-    p.blackOutMyControlledShutters(true, true, false, false);
+    transport::blackout(p.entry(), true, true, false, false);
 
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 0);
     EXPECT_TRUE(desk().playbackBlackoutFlag[2]);
     EXPECT_FALSE(p.cuelist().spotlightBeforeBlackout(2));
 
-    p.blackOutMyControlledShutters(true, false, false, false);
+    transport::blackout(p.entry(), true, false, false, false);
 
     EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 255);
@@ -563,7 +565,7 @@ TEST_F(PlaybackTransportTest, TriggerTypeCodesSelectTheOptionAndAdvanceMode)
 
         EXPECT_TRUE(p.optMode[size_t(c.option)]->isChecked());
         EXPECT_EQ(p.engine().autoAdvance(), c.autoAdvance);
-        EXPECT_EQ(p.getTriggerType(), c.reported);
+        EXPECT_EQ(PlaybackSet::triggerType(p.entry()), c.reported);
         EXPECT_EQ(p.engine().useSequenceFadeTime(), c.code != 2) << "Audio runs on the tempo's fade time";
         EXPECT_EQ(p.applyBpmFadeTime, c.code == 2);
     }
@@ -576,10 +578,10 @@ TEST_F(PlaybackTransportTest, UnknownTriggerTypeChangesNothingAndDisagreementRea
     p.setTriggerType(7);
     EXPECT_TRUE(p.optMode[1]->isChecked());
     EXPECT_FALSE(p.engine().autoAdvance());
-    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
 
     p.engine().changeOption(&PlaybackOptions::autoAdvance, true); // the option says Play Trigger
-    EXPECT_EQ(p.getTriggerType(), 0);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 0);
 }
 
 TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
@@ -599,12 +601,12 @@ TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
 TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.setWaitForGO(true);
+    playbackentry::setCurrentWaitForGo(p.entry(), true);
     EXPECT_EQ(waitFlags(p.cuelist()), std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
     p.cuelist().setCurrentStep(2);
-    p.setWaitForGO(true);
+    playbackentry::setCurrentWaitForGo(p.entry(), true);
     EXPECT_TRUE(p.cuelist().waitForGo(2));
-    p.setWaitForGO(false);
+    playbackentry::setCurrentWaitForGo(p.entry(), false);
     EXPECT_FALSE(p.cuelist().waitForGo(2));
 }
 

@@ -344,9 +344,9 @@ TEST_F(PlaybackWindowRoadTest, TriggerOptionsAndTheFadeTimeBoxAreTheStateTheySho
     loadTwoSteps();
     frmPlayBackControl &p = playback();
     clickOn(p.optMode[0]);
-    EXPECT_EQ(p.getTriggerType(), 1);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 1);
     clickOn(p.optMode[1]);
-    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
     clickOn(p.transport->ckForceFadeTime);
     EXPECT_FALSE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_FALSE(p.getUseSequenceFadetime());
@@ -498,7 +498,7 @@ TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsF
     QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
     chooseFromMenu(p.clkMenu, p.clkLoadSeqence);
     EXPECT_EQ(dialogs().pending(), 0u);
-    EXPECT_EQ(p.getTriggerType(), 3) << "No chose Play Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3) << "No chose Play Trigger";
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps";
     clickOn(p.transport->cmdGo);
     EXPECT_EQ(afterTicks(40), (std::vector<int> {200, 0}));
@@ -579,7 +579,7 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
             const QSignalBlocker hold(panelFader);
             panelFader->setValueTo(panelValue);
         }
-        p.setFadeTimeSliderValue(1000);
+        playbacklevels::setFadeTimeFaderFromDesk(p.entry(), 1000);
         ASSERT_EQ(desk().currentPlayback, 1);
 
         QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
@@ -599,7 +599,7 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
     auto &manager = frmPlayBackManager::instance();
     manager.clkAddPlaybackControl(2, false, false, false);
     frmPlayBackControl &other = *manager.playbackWithNumber(2);
-    other.setFadeTimeSliderValue(1000);
+    playbacklevels::setFadeTimeFaderFromDesk(other.entry(), 1000);
     other.setUseSequenceFadetime(true);
     desk().currentPlayback = 0;
     playback().clearsequence();

@@ -178,8 +178,8 @@ TEST_F(DeskKeysRoadTest, LocateHoldsThePickedFixtureAgainstTheChasesAndGivesItBa
     frmPlayBackControl &two = chase(2, 7, 12);
     const auto run = [&](int ticks) {
         for (int i = 0; i < ticks; ++i) {
-            one.tmrPlayBackEvent_Timer();
-            two.tmrPlayBackEvent_Timer();
+            playbackSet().tick(one.entry());
+            playbackSet().tick(two.entry());
         }
     };
     run(3);
