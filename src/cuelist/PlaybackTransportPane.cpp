@@ -83,10 +83,15 @@ struct Place {
     int left, top, width, height;
 };
 
+QRect inPixels(const Place &p)
+{
+    return {twips::toPixelsRounded(p.left), twips::toPixelsRounded(p.top), twips::toPixelsRounded(p.width),
+        twips::toPixelsRounded(p.height)};
+}
+
 void place(QWidget *w, const Place &p)
 {
-    w->setGeometry(twips::toPixelsRounded(p.left), twips::toPixelsRounded(p.top),
-        twips::toPixelsRounded(p.width), twips::toPixelsRounded(p.height));
+    w->setGeometry(inPixels(p));
 }
 
 // The left-hand column, 3885 twips wide up to the shortcut frame: two rows of transport
@@ -266,6 +271,11 @@ void PlaybackTransportPane::createControls(QWidget *body)
     connect(cmdBack, &QPushButton::clicked, this, &PlaybackTransportPane::cmdBack_Click);
     connect(cmdFoward, &QPushButton::clicked, this, &PlaybackTransportPane::cmdFoward_Click);
     connect(cmdBlackOut, &QPushButton::clicked, this, &PlaybackTransportPane::cmdBlackOut_Click);
+}
+
+QRect PlaybackTransportPane::secondRowButtonPlace(int column)
+{
+    return inPixels(button(column, kSecondRowTop, kSecondRowHeight));
 }
 
 void PlaybackTransportPane::layOut()

@@ -5,6 +5,7 @@
 #include "cuelist/model/PlaybackSet.h"
 
 #include <QObject>
+#include <QRect>
 #include <array>
 #include <cstdint>
 
@@ -38,6 +39,9 @@ public:
 
     // Every control at its place, in twips on the window's client area.
     void layOut();
+    // The place on the window's body of the button in column 0..3 of the second row of
+    // buttons (Clear, blackout, then the window's two record buttons).
+    static QRect secondRowButtonPlace(int column);
     // The engine takes the grand master as it stands and the dimmer fader's value, and
     // follows the fader from then on; run once when the window is made.
     void followMasters();

@@ -130,39 +130,17 @@ void frmPlayBackControl::createControls()
 
 namespace {
 
-// Places in twips on the window's client area, which has no border or caption.
-struct Place {
-    int left, top, width, height;
-};
-
-void place(QWidget *w, const Place &p)
-{
-    w->setGeometry(twips::toPixelsRounded(p.left), twips::toPixelsRounded(p.top),
-        twips::toPixelsRounded(p.width), twips::toPixelsRounded(p.height));
-}
-
-// The record buttons sit in the transport's second row of buttons, its third and fourth
-// (PlaybackTransportPane.cpp has the column).
-constexpr int kColumnLeft = 60;
-constexpr int kButtonWidth = 915;
-constexpr int kButtonPitch = 945;
-constexpr int kSecondRowTop = 570;
-constexpr int kSecondRowHeight = 390;
+// The shortcut frame's width and the client area's height as designed, in twips.
 constexpr int kDesignFrameWidth = 7605;
 constexpr int kDesignHeight = 5010;
-
-constexpr Place button(int column, int top, int height)
-{
-    return {kColumnLeft + column * kButtonPitch, top, kButtonWidth, height};
-}
 
 } // namespace
 
 void frmPlayBackControl::layOutControls()
 {
     transport->layOut();
-    place(cmdRecordScene, button(2, kSecondRowTop, kSecondRowHeight));
-    place(cmdRecordAndAddScene, button(3, kSecondRowTop, kSecondRowHeight));
+    cmdRecordScene->setGeometry(PlaybackTransportPane::secondRowButtonPlace(2));
+    cmdRecordAndAddScene->setGeometry(PlaybackTransportPane::secondRowButtonPlace(3));
 
     // The grid's row 0 is its heading and column 0 numbers the steps, as the desk's grid
     // always had them: the table's own headers would only repeat them.

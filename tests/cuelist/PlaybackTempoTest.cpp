@@ -8,6 +8,7 @@
 #include "cuelist/model/SequenceFile.h"
 #include "engine/model/OutputClock.h"
 #include "support/PlaybackSetFixture.h"
+#include "support/SequenceSamples.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -60,25 +61,12 @@ protected:
         return p;
     }
 
-    // One universe, two steps, the trigger stored as Audio.
+    // The two-step Audio sequence, its first level 100 in step 1 and 101 in step 2.
     QString sequenceFile(const QString &name)
     {
-        SequenceFile f;
-        f.universeCount = 1;
-        f.useSequenceFadeTime = true;
-        f.useMotionfade = true;
-        f.homePlayback = QStringLiteral("0");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.fadeFromCurrentFadeDownText = QStringLiteral("0");
-        f.triggerText = QStringLiteral("2");
-        for (int j = 0; j < 2; ++j) {
-            SequenceStep s;
-            s.levels = QByteArray(512, '\0');
-            s.levels[0] = char(100 + j);
-            s.sceneName = QString(50, u' ');
-            s.stepTime = 1.0f;
-            f.steps.push_back(s);
-        }
+        SequenceFile f = twoStepAudioSequence();
+        for (int j = 0; j < 2; ++j)
+            f.steps[size_t(j)].levels[0] = char(100 + j);
         QDir().mkpath(programPath(QStringLiteral("Sequences")));
         const QString path = programPath(QStringLiteral("Sequences/%1.QSQ").arg(name));
         EXPECT_TRUE(writeSequenceFile(path, f));

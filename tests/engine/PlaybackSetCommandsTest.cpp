@@ -6,6 +6,7 @@
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "support/PlaybackFixture.h"
+#include "support/SequenceSamples.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -46,24 +47,10 @@ protected:
         return *p;
     }
 
-    // One universe and two steps, stored on Audio, in the show's sequence folder.
+    // The two-step Audio sequence in the show's sequence folder.
     QString sequenceFile(const QString &name)
     {
-        SequenceFile f;
-        f.universeCount = 1;
-        f.useSequenceFadeTime = true;
-        f.useMotionfade = true;
-        f.homePlayback = QStringLiteral("0");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.fadeFromCurrentFadeDownText = QStringLiteral("0");
-        f.triggerText = QStringLiteral("2");
-        for (int j = 0; j < 2; ++j) {
-            SequenceStep s;
-            s.levels = QByteArray(512, '\0');
-            s.sceneName = QString(50, u' ');
-            s.stepTime = 1.0f;
-            f.steps.push_back(s);
-        }
+        const SequenceFile f = test::twoStepAudioSequence();
         QDir().mkpath(programPath(QStringLiteral("Sequences/Show")));
         const QString path = programPath(QStringLiteral("Sequences/Show/%1.QSQ").arg(name));
         EXPECT_TRUE(writeSequenceFile(path, f));
