@@ -2,11 +2,43 @@
 
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackChaseMode.h"
+#include "cuelist/model/PlaybackEntryClaims.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
 
 namespace quill {
+
+void setDeskChaseMode(PlaybackSet::Entry &playback, int32_t mode, bool save)
+{
+    const float detected = BeatDetect::instance().getBpm();
+    chasemode::set(playback, mode, detected);
+    QString error;
+    if (save && !chasemode::save(playback, detected, &error))
+        frmPlayBackManager::instance().reportToOperator(error);
+}
+
+bool loadDeskSequence(PlaybackSet::Entry &playback, const QString &path, int32_t crossFade)
+{
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    QString error;
+    QStringList told;
+    // A copy: the load names the playback's file anew.
+    const bool loaded = playbackSet().loadSequence(playback, QString(path), crossFade, &error, &told);
+    for (const QString &text : told)
+        manager.reportToOperator(text);
+    if (!loaded) {
+        if (!error.isEmpty())
+            manager.reportToOperator(error);
+        return false;
+    }
+    playbackentry::holdUnderGrandBlackout(playback);
+    transport::sequenceLoaded(playback);
+    return true;
+}
 
 namespace {
 

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "cuelist/model/PlaybackSet.h"
 #include "cuelist/model/PlaybackVerbs.h"
 
 namespace quill {
+
+// The playback's chase mode (see chasemode::set) with the beat detector's tempo; with
+// save its loaded file keeps the new trigger, and what failed is told to the operator.
+void setDeskChaseMode(PlaybackSet::Entry &playback, int32_t mode, bool save);
+// The sequence file loads into the playback (see PlaybackSet::loadSequence) and the
+// operator is told what the load found; its channels then stand under the desk's grand
+// blackout and what shows the playback names the sequence. False when the file was
+// refused: the playback keeps what it had.
+bool loadDeskSequence(PlaybackSet::Entry &playback, const QString &path, int32_t crossFade);
 
 // The playbacks and the video window's players on the desk: the playback manager's load,
 // play, stop, pause and blackout, the button desk's page faces and the media window's two

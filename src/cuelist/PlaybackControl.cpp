@@ -6,6 +6,7 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
@@ -129,16 +130,6 @@ void frmPlayBackControl::showSequenceName()
 
 // ---- status getters ----
 
-bool frmPlayBackControl::returnCurrentAutoGO() const
-{
-    return playbackentry::currentWaitsForGo(entry());
-}
-
-QString frmPlayBackControl::getSceneStringLong() const
-{
-    return playbackentry::currentCommand(entry());
-}
-
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
 {
     return playbackentry::soundToMatrixActive(entry());
@@ -171,21 +162,6 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
 
 // ---- engine control ----
 
-void frmPlayBackControl::setTimerStatus()
-{
-    transport::toggleRun(entry());
-}
-
-void frmPlayBackControl::setManualCrossfade(bool theStatus)
-{
-    playbacklevels::holdUnderCrossfader(entry(), theStatus);
-}
-
-void frmPlayBackControl::setCrossFadeStatus(float position)
-{
-    playbacklevels::crossfadeTo(entry(), position);
-}
-
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
     return playbackentry::currentSequence(entry(), overRide);
@@ -198,50 +174,10 @@ void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 
 void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
 {
-    ckForceFadeTime->setChecked(useSequenceFadeTime);
+    transport->ckForceFadeTime->setChecked(useSequenceFadeTime);
     // Without the sequence's own times the step takes the slider's.
     if (!useSequenceFadeTime)
-        vsliderFadeTime_Changed();
-}
-
-void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
-{
-    setTriggerType(triggerNumber);
-    if (triggerNumber == 2 && engine_.useSequenceFadeTime()) {
-        setUseSequenceFadetime(false);
-        int32_t bpm = basic::clng(BeatDetect::instance().getBpm());
-        setFadeTimeSlider(bpm);
-        applyBpmFadeTime = true;
-    } else {
-        setUseSequenceFadetime(true);
-    }
-    if (save)
-        SaveUseSequenceFadetimeShort();
-}
-
-// ---- fade-time slider forwarders ----
-
-void frmPlayBackControl::setFadeTimeSliderValue(int32_t theValue)
-{
-    playbacklevels::setFadeTimeFaderFromDesk(entry(), theValue);
-}
-
-void frmPlayBackControl::increaseFadeTimeSliderValue()
-{
-    playbacklevels::raiseFadeTimeFader(entry());
-}
-
-void frmPlayBackControl::decreaseFadeTimeSliderValue()
-{
-    playbacklevels::lowerFadeTimeFader(entry());
-}
-
-void frmPlayBackControl::recieveTheBeat(bool fromMain)
-{
-    if (fromMain || triggerIs(2)) {
-        cmbBeatSync_Click();
-        showFadetimeOnMain();
-    }
+        transport->vsliderFadeTime_Changed();
 }
 
 // ---- step times, names and commands ----
@@ -271,27 +207,9 @@ void frmPlayBackControl::setMyFadeTimes(
     playbacklevels::takeStepTimes(entry(), forStep, {fadeup, fadedown, delaydown, delayup, follow});
 }
 
-void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
-{
-    playbackentry::setSceneName(entry(), stepNumber, scenename);
-}
-
-QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
-{
-    return playbackentry::sceneName(entry(), stepNumber);
-}
-
-int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
-{
-    return transport::currentStepLevel(entry(), theChannel);
 }
 
 // ---- live edits of one channel ----
-
-void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
-{
-    playbacklevels::moveChannel(entry(), channel, increment);
-}
 
 void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t)
 {
@@ -307,9 +225,6 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
     }
 }
 
-void frmPlayBackControl::releaseMyLoneChannels()
-{
-    transport::releaseLoneChannels(entry());
 }
 
 } // namespace quill

@@ -2,7 +2,6 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -32,33 +31,9 @@ namespace quill {
 
 namespace {
 
-// The slider's longest fade (3 s) as a slider value.
-constexpr int32_t kFadeTimeSliderLongest = 5000;
-
 bool isCurrentPlayback(const frmPlayBackControl &p)
 {
     return desk().currentPlayback == p.myPlaybackNumber;
-}
-
-// A transition length (ticks, fractional) as a whole slider or bar value, half to even.
-int32_t wholeTicks(double ticks)
-{
-    const double r = basic::roundHalfEven(ticks);
-    if (!(r > 0))
-        return 0;
-    return static_cast<int32_t>(std::min(r, static_cast<double>(std::numeric_limits<int32_t>::max() - 1)));
-}
-
-// The panel's progress bar of one column follows a transition slider. A value above the
-// bar's maximum is refused by the bar; the bar then grows to hold it on the next value.
-void mirrorOnPanel(const frmPlayBackControl &p, int bar, int32_t value)
-{
-    if (!isCurrentPlayback(p))
-        return;
-    Main &panel = Main::instance();
-    if (!panel.playbackMirror->setBarValue(bar, value)
-        && value > panel.pBar[static_cast<size_t>(bar)]->maximum())
-        panel.pBar[static_cast<size_t>(bar)]->setMaximum(value + 1);
 }
 
 QString stepText(int32_t currentStep, int32_t stepCount)
@@ -67,27 +42,6 @@ QString stepText(int32_t currentStep, int32_t stepCount)
 }
 
 } // namespace
-
-void frmPlayBackControl::updateProgressBars()
-{
-    // The sliders and bars start the new transition: what the ticks left is older.
-    dropTransitionDisplay();
-    pbFadeOut->setMinMax(0, wholeTicks(engine_.fadeDownTicks()));
-    pbFadeIn->setMinMax(0, wholeTicks(engine_.fadeUpTicks()));
-    pbDelayOut->setMinMax(0, wholeTicks(engine_.delayDownTicks()));
-    pbDelayOut->setValueTo(0);
-    pbDelayIn->setMinMax(0, wholeTicks(engine_.delayUpTicks()));
-    pbDelayIn->setValueTo(0);
-
-    if (!isCurrentPlayback(*this))
-        return;
-    Main &panel = Main::instance();
-    panel.playbackMirror->setBarValue(4, 0);
-    panel.pBar[0]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeUpTicks()) + 1));
-    panel.pBar[1]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeDownTicks()) + 1));
-    panel.pBar[2]->setMaximum(wholeTicks(static_cast<double>(engine_.delayUpTicks()) + 1));
-    panel.pBar[3]->setMaximum(wholeTicks(static_cast<double>(engine_.delayDownTicks()) + 1));
-}
 
 void frmPlayBackControl::showFadetimeOnMain()
 {
@@ -99,7 +53,7 @@ void frmPlayBackControl::showFadetimeOnMain()
     try {
         Main &panel = Main::instance();
         const QString steps = stepText(cuelist_.currentStep(), cuelist_.stepCount());
-        lblStepNumber->setText(steps);
+        transport->lblStepNumber->setText(steps);
         panel.stepNumber->setText(steps);
 
         const bool stepInCuelist = cuelist_.currentStep() >= 1
@@ -125,7 +79,7 @@ void frmPlayBackControl::showFadetimeOnMain()
             = {panel.BT_OFf, panel.cmdCreateNew[1], panel.cmdPause, panel.cmdAutoFollow, panel.cmdSaveChanges,
                 panel.StepFoward, panel.StepPrevious, panel.bt_store, panel.cmdRecordAndAddScene,
                 panel.cmdSceneList, panel.cmdEdit, panel.cmdShowProperties, panel.BTON};
-        const int32_t priority = returnMyPlayBackPriority();
+        const int32_t priority = playbackPriority;
         if (priority == 10 && panel.BT_OFf->isEnabled()) {
             for (QWidget *w : locked)
                 w->setEnabled(false);
@@ -155,88 +109,6 @@ void frmPlayBackControl::showFadetimeOnMain()
     }
 }
 
-void frmPlayBackControl::showPauseHeld(bool held)
-{
-    // The colours Pause gives the buttons: red while it holds the playback.
-    const int32_t colour = held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128);
-    setBackColor(cmdPause, colour);
-    if (isCurrentPlayback(*this))
-        setBackColor(Main::instance().cmdPause, colour);
-}
-
-void frmPlayBackControl::pbFadeIn_ValueChanged(int32_t value)
-{
-    mirrorOnPanel(*this, 0, value);
-}
-
-void frmPlayBackControl::pbFadeOut_ValueChanged(int32_t value)
-{
-    mirrorOnPanel(*this, 1, value);
-}
-
-void frmPlayBackControl::pbDelayIn_ValueChanged(int32_t value)
-{
-    mirrorOnPanel(*this, 2, value);
-}
-
-void frmPlayBackControl::pbDelayOut_ValueChanged(int32_t value)
-{
-    mirrorOnPanel(*this, 3, value);
-}
-
-namespace {
-
-// The operator drags a fade slider: the engine moves the owned channels of that direction
-// to where the fade would be after `v` ticks; the colour mixers show the result.
-void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
-{
-    if (p.engine().scrubFade(up, v))
-        p.updateColorMixers();
-}
-
-} // namespace
-
-void frmPlayBackControl::pbFadeIn_Scroll()
-{
-    scrubFade(*this, true, pbFadeIn->Value());
-}
-
-void frmPlayBackControl::pbFadeOut_Scroll()
-{
-    scrubFade(*this, false, pbFadeOut->Value());
-}
-
-void frmPlayBackControl::pbDelayIn_Scroll()
-{
-    engine_.holdCountAt(Transition::DelayUp, pbDelayIn->Value());
-}
-
-void frmPlayBackControl::pbDelayOut_Scroll()
-{
-    engine_.holdCountAt(Transition::DelayDown, pbDelayOut->Value());
-}
-
-void frmPlayBackControl::pbFadeIn_DragStart()
-{
-    engine_.pause();
-}
-
-void frmPlayBackControl::pbFadeOut_DragStart()
-{
-    engine_.pause();
-}
-
-void frmPlayBackControl::optMode_Click(int32_t)
-{
-    // With Play Trigger the step advance stops the engine after every step.
-    engine_.changeOption(&PlaybackOptions::autoAdvance, triggerIs(2) || triggerIs(0));
-}
-
-void frmPlayBackControl::vsliderFadeTime_Changed()
-{
-    playbacklevels::setFadeTimeFader(entry(), vsliderFadeTime->Value());
-}
-
 void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
 {
     playbacklevels::takeTempo(entry(), bpm);
@@ -247,43 +119,6 @@ void frmPlayBackControl::VScroll1_Change()
     // The shortcut buttons sit on the frame, with its two bars.
     shortcutScroller().pScrollFormSpecial(frmShorstcuts, VScroll1, HScroll1);
     HScroll1->hide();
-}
-
-void frmPlayBackControl::cmbBeatSync_Click()
-{
-    clsBpmTimer &timer = bpmTimer();
-    timer.beatPressed();
-    const int32_t bpm = timer.myBpm();
-    lblBPM->setText(QString::number(bpm));
-    // No tempo (a reset to a beat detector's 0 with no interval measured since): nothing
-    // to divide by, so the tap leaves the slider and the times as they are.
-    if (bpm <= 0)
-        return;
-    const double v = basic::roundHalfEven(5000.0 / 3.0 * (60.0 / bpm));
-    vsliderFadeTime->setValueTo(
-        static_cast<int32_t>(std::min(v, static_cast<double>(kFadeTimeSliderLongest))));
-    if (engine_.useSequenceFadeTime() && engine_.timerStatus() == -1)
-        setUseSequenceFadetime(false);
-    // Lengths and increments follow the new fade time.
-    calculateStepFadeValues();
-}
-
-void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button)
-{
-    constexpr int32_t kRightButton = 2;
-    if (button == kRightButton)
-        engine_.pause();
-}
-
-void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
-{
-    // Releasing the right button puts one step change on the beat.
-    constexpr int32_t kRightButton = 2;
-    if (button != kRightButton)
-        return;
-    engine_.resume();
-    advanceStep(0);
-    cmbBeatSync_Click();
 }
 
 } // namespace quill

@@ -19,14 +19,6 @@
 
 namespace quill {
 
-namespace {
-
-// The strip behind the mode boxes turns this colour while a fade from the live output
-// runs; the next step advance gives it back its dark red.
-constexpr int32_t kFadeFromCurrentColour = 0xFF0000;
-
-} // namespace
-
 int32_t playbackseq::RegistryPlaybacks::levelHeldFor(int32_t channel, bool &stacked) const
 {
     return frmPlayBackManager::instance().returnValueforStep1(channel, me_, stacked);
@@ -41,30 +33,9 @@ int32_t playbackseq::RegistryPlaybacks::priorityOf(int32_t playback) const
 // Fade from the live output and fade out to the other playbacks
 // ---------------------------------------------------------------------------------------
 
-void frmPlayBackControl::showLiveFade(const LiveFade &fade)
-{
-    if (fade.marksStrip) {
-        setBackColor(Shape3, kFadeFromCurrentColour);
-        setBackColor(ckForceFadeTime, kFadeFromCurrentColour);
-        setBackColor(chkUseMotionfade, kFadeFromCurrentColour);
-    }
-    if (fade.fadesComputed)
-        showStepFades(fade.fades);
-}
-
 void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep)
 {
     transport::fadeFromCurrent(entry(), stepToFadeTo, realFade, thecurrentStep);
-}
-
-void frmPlayBackControl::fadeFromCurrentOveride(int32_t stepToFadeTo)
-{
-    transport::fadeFromCurrentOverride(entry(), stepToFadeTo);
-}
-
-void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep)
-{
-    transport::fadeOut(entry(), realFade, thecurrentStep);
 }
 
 bool frmPlayBackControl::getFadeStatus(bool setStatus)
@@ -80,33 +51,6 @@ bool frmPlayBackControl::getFadeStatus(bool setStatus)
 // ---------------------------------------------------------------------------------------
 // Playback dimmer and grand master
 // ---------------------------------------------------------------------------------------
-
-void frmPlayBackControl::followMasters()
-{
-    engine_.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
-    engine_.masterDimmerMoved(MasterFader::masterDimmerValue());
-    engine_.dimmerMoved(sliderDimmer->Value());
-    // Whoever moves the slider, the engine's dimmer is what it shows.
-    connect(sliderDimmer, &Slider::ValueChanged, this,
-        [this](int32_t value) { playbacklevels::moveDimmer(entry(), value); });
-}
-
-void frmPlayBackControl::sliderDimmer_Scroll()
-{
-    try {
-        playbacklevels::moveDimmer(entry(), sliderDimmer->Value());
-        // The output follows on the next tick; only the panel's mirror moves at once.
-        if (desk().currentPlayback == myPlaybackNumber)
-            Main::instance().sldrDimmer->setValueTo(sliderDimmer->Value());
-    } catch (const std::exception &) {
-    }
-}
-
-void frmPlayBackControl::changeDimmerValue(int32_t theValue)
-{
-    sliderDimmer->setValueTo(theValue);
-    sliderDimmer_Scroll();
-}
 
 void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 {
@@ -127,14 +71,9 @@ int16_t frmPlayBackControl::getDimmerValue() const
 // Movement centre
 // ---------------------------------------------------------------------------------------
 
-frmPlayBackControl::MovementRange frmPlayBackControl::findMovementRange(int32_t fixture) const
-{
-    return playbacklevels::movementRange(entry(), fixture);
-}
-
 void frmPlayBackControl::returnCenter(int32_t fixture, int32_t &x, int32_t &y) const
 {
-    const MovementRange r = findMovementRange(fixture);
+    const MovementRange r = playbacklevels::movementRange(entry(), fixture);
     x = r.panCenter;
     y = r.tiltCenter;
 }

@@ -1,7 +1,6 @@
 #include "cuelist/PlaybackLevelDisplay.h"
 
 #include "core/DeskState.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 
@@ -13,12 +12,12 @@ namespace quill {
 
 void frmPlayBackControl::LevelDisplay::dimmerShown(int32_t value)
 {
-    w_.sliderDimmer->setValueTo(value);
+    w_.transport->sliderDimmer->setValueTo(value);
 }
 
 void frmPlayBackControl::LevelDisplay::fadeTimeFaderShown(int32_t value)
 {
-    Slider *fader = w_.vsliderFadeTime;
+    Slider *fader = w_.transport->vsliderFadeTime;
     if (fader->Value() == value)
         return;
     // Shown, not moved: the entry has the value already.
@@ -34,26 +33,26 @@ void frmPlayBackControl::LevelDisplay::fadeTimeTaken(const FadeTimeTaken &taken)
         panel.txtfadeTime[1]->setText(QString::number(taken.fadeTime));
     }
     const QString bpm = QString::number(taken.bpm);
-    w_.lblBPM->setText(taken.bpm >= 0 ? QStringLiteral(" ") + bpm : bpm);
-    w_.updateProgressBars();
+    w_.transport->lblBPM->setText(taken.bpm >= 0 ? QStringLiteral(" ") + bpm : bpm);
+    w_.transport->updateProgressBars();
 }
 
-void frmPlayBackControl::LevelDisplay::tempoTaken(int32_t bpm)
+void frmPlayBackControl::LevelDisplay::tempoTapped(int32_t bpm)
 {
-    w_.bpmTimer().resetBPM(static_cast<float>(bpm));
+    w_.transport->lblBPM->setText(QString::number(bpm));
 }
 
 std::pair<int32_t, int32_t> frmPlayBackControl::LevelDisplay::fadeLengthsShown() const
 {
-    return {w_.pbFadeIn->Max(), w_.pbFadeOut->Max()};
+    return {w_.transport->pbFadeIn->Max(), w_.transport->pbFadeOut->Max()};
 }
 
 void frmPlayBackControl::LevelDisplay::crossfadeShown(int32_t fadeUpCount, int32_t fadeDownCount)
 {
     // The fader sets the sliders itself: what the ticks left before is older.
-    w_.dropTransitionDisplay();
-    w_.pbFadeIn->setValueTo(fadeUpCount);
-    w_.pbFadeOut->setValueTo(fadeDownCount);
+    w_.transport->dropTransitionDisplay();
+    w_.transport->pbFadeIn->setValueTo(fadeUpCount);
+    w_.transport->pbFadeOut->setValueTo(fadeDownCount);
 }
 
 } // namespace quill

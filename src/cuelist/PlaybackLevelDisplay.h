@@ -19,9 +19,9 @@ public:
     void dimmerShown(int32_t value) override;
     void fadeTimeFaderShown(int32_t value) override;
     void fadeTimeTaken(const FadeTimeTaken &taken) override;
-    void tempoTaken(int32_t bpm) override;
+    void tempoTapped(int32_t bpm) override;
     void fadeTimeFaderSet() override { w_.showFadetimeOnMain(); }
-    void stepFadesComputed(const StepFades &fades) override { w_.showStepFades(fades); }
+    void stepFadesComputed(const StepFades &fades) override { w_.transport->showStepFades(fades); }
     std::pair<int32_t, int32_t> fadeLengthsShown() const override;
     void crossfadeShown(int32_t fadeUpCount, int32_t fadeDownCount) override;
     void advanceStepShown() override { w_.advanceStep(0); }

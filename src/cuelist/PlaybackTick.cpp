@@ -28,22 +28,6 @@
 
 namespace quill {
 
-namespace {
-
-// A slider shows a count; a count that runs past the slider's range (or is run out)
-// shows as the end of the range. A slider already there is left alone, so that a tick
-// costs no widget work for a count that shows no change.
-void showCount(Slider *slider, int32_t shown)
-{
-    const int32_t lo = std::min(slider->Min(), slider->Max());
-    const int32_t hi = std::max(slider->Min(), slider->Max());
-    const int32_t value = std::clamp(shown, lo, hi);
-    if (slider->Value() != value)
-        slider->setValueTo(value);
-}
-
-} // namespace
-
 void frmPlayBackControl::takeClockInterval()
 {
     engine_.takeClockInterval(outputClock().timer().interval());
@@ -53,45 +37,11 @@ void frmPlayBackControl::takeClockInterval()
 // One tick
 // =========================================================================================
 
-void frmPlayBackControl::tmrPlayBackEvent_Timer()
-{
-    playbackSet().tick(*entry_);
-}
-
 void frmPlayBackControl::applyTickResult(const TickResult &r)
 {
-    // Inside the tick the window only keeps what is to be shown; the display refresh shows
-    // it in the event loop (showTickDisplay).
-    TickDisplay &shown = tickDisplay_;
-    bool changed = false;
-    if (r.followShown) {
-        shown.follow = true;
-        shown.followPercent = r.followPercent;
-        changed = true;
-    }
-    if (r.delayUpMoved) {
-        shown.delayUp = true;
-        shown.delayUpShown = r.delayUpShown;
-        changed = true;
-    }
-    if (r.delayDownMoved) {
-        shown.delayDown = true;
-        shown.delayDownShown = r.delayDownShown;
-        changed = true;
-    }
-    if (r.fadesMoved) {
-        shown.fades = true;
-        shown.fadeUpShown = r.fadeUpShown;
-        shown.fadeDownShown = r.fadeDownShown;
-        changed = true;
-    }
-    if (r.fadeOutMoved) {
-        shown.fadeOut = true;
-        shown.fadeOutPercent = r.fadeOutPercent;
-        changed = true;
-    }
-    if (changed)
-        tickDisplayRefresh_.markStale();
+    // Inside the tick the transport only keeps what is to be shown; the display refresh
+    // shows it in the event loop.
+    transport->keepTickResult(r);
     if (!r.error.isEmpty())
         transport::logFadeError(entry(), r.error, r.errorSource);
     else
@@ -100,8 +50,8 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
     if (r.fadeOutEnded) {
         // The shortcut buttons' fade-out text ends while the file is still named; what the
         // sliders would show is over with the playback.
-        showFadeOutProgress();
-        dropTransitionDisplay();
+        transport->showFadeOutProgress();
+        transport->dropTransitionDisplay();
         clearsequence();
         engine_.endFadeOut();
         playbackPriority = 5;
@@ -118,54 +68,6 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
     }
 }
 
-void frmPlayBackControl::showTickDisplay()
-{
-    TickDisplay &shown = tickDisplay_;
-    // The hold bar is the current playback's only: one that stopped being current since
-    // the tick leaves the bar to the new one.
-    if (shown.follow && desk().currentPlayback == myPlaybackNumber) {
-        // The bar refuses a value above its maximum; the hold display then stays.
-        Main::instance().playbackMirror->setBarValue(4, shown.followPercent);
-    }
-    if (shown.delayUp)
-        showCount(pbDelayIn, shown.delayUpShown);
-    if (shown.delayDown)
-        showCount(pbDelayOut, shown.delayDownShown);
-    if (shown.fades) {
-        showCount(pbFadeIn, shown.fadeUpShown);
-        showCount(pbFadeOut, shown.fadeDownShown);
-    }
-    showFadeOutProgress();
-    shown = TickDisplay {};
-}
-
-void frmPlayBackControl::showFadeOutProgress()
-{
-    if (!tickDisplay_.fadeOut)
-        return;
-    tickDisplay_.fadeOut = false;
-    // A fade-out the operator ended since (Clear, a new sequence) has no progress to show.
-    if (!engine_.stopAndClearAfterFadeOut())
-        return;
-    frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, tickDisplay_.fadeOutPercent);
-}
-
-void frmPlayBackControl::dropTransitionDisplay()
-{
-    TickDisplay &shown = tickDisplay_;
-    shown.follow = false;
-    shown.delayUp = false;
-    shown.delayDown = false;
-    shown.fades = false;
-    if (!shown.fadeOut)
-        tickDisplayRefresh_.markShown();
-}
-
-float frmPlayBackControl::roundDown(float value) const
-{
-    return PlaybackEngine::roundDown(value);
-}
-
 // =========================================================================================
 // Step advance and step fade computation
 // =========================================================================================
@@ -173,14 +75,10 @@ float frmPlayBackControl::roundDown(float value) const
 void frmPlayBackControl::advanceStep(int32_t keepLevels)
 {
     try {
-        if (backColor(Shape3) == 0xFF0000) {
-            setBackColor(Shape3, 0xC0);
-            setBackColor(ckForceFadeTime, 0xC0);
-            setBackColor(chkUseMotionfade, 0xC0);
-        }
+        transport->unmarkLiveFade();
         const StepAdvance r = transport::takeNextStep(entry(), keepLevels);
         if (r.lengthsComputed)
-            showTransitionLengths();
+            transport->showTransitionLengths();
         if (!r.error.isEmpty())
             throw DeskError(r.error);
 
@@ -197,10 +95,10 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         if (engine_.recordingScene()) {
             engine_.endSceneRecording();
         } else {
-            lblStepNumber->setText(stepText);
+            transport->lblStepNumber->setText(stepText);
             showFadetimeOnMain();
         }
-        updateProgressBars();
+        transport->updateProgressBars();
         updateColorMixers();
         engine_.gridStepTaken();
 
@@ -216,37 +114,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
 void frmPlayBackControl::calculateStepFadeValues()
 {
     takeClockInterval();
-    showStepFades(engine_.calculateStepFadeValues());
-}
-
-void frmPlayBackControl::showStepFades(const StepFades &fades)
-{
-    if (fades.lengthsComputed)
-        showTransitionLengths(
-            fades.delayUpTicks, fades.delayDownTicks, fades.fadeUpTicks, fades.fadeDownTicks);
-    // The increments computed so far stay.
-    if (!fades.error.isEmpty())
-        transport::logFadeError(entry(), fades.error, fades.errorSource);
-}
-
-void frmPlayBackControl::showTransitionLengths()
-{
-    showTransitionLengths(
-        engine_.delayUpTicks(), engine_.delayDownTicks(), engine_.fadeUpTicks(), engine_.fadeDownTicks());
-}
-
-void frmPlayBackControl::showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown)
-{
-    // What the ticks of the transition before left for the sliders is over.
-    dropTransitionDisplay();
-    pbDelayIn->setMinMax(0, basic::clng(delayUp));
-    pbDelayOut->setMinMax(0, basic::clng(delayDown));
-    pbFadeIn->setMinMax(0, basic::clng(fadeUp));
-    pbFadeOut->setMinMax(0, basic::clng(fadeDown));
-    pbDelayIn->setValueTo(0);
-    pbDelayOut->setValueTo(0);
-    pbFadeIn->setValueTo(0);
-    pbFadeOut->setValueTo(0);
+    transport->showStepFades(engine_.calculateStepFadeValues());
 }
 
 void frmPlayBackControl::updateColorMixers()

@@ -5,7 +5,6 @@
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
@@ -24,11 +23,6 @@
 namespace quill {
 namespace {
 
-bool isMainPlaybackNumber(int32_t n)
-{
-    return n >= 1 && n <= 8;
-}
-
 bool isMovementCentreAttribute(const QString &attribute)
 {
     return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
@@ -37,43 +31,6 @@ bool isMovementCentreAttribute(const QString &attribute)
 } // namespace
 
 // ---- buttons ----
-
-void frmPlayBackControl::cmdGo_Click()
-{
-    transport::go(entry());
-}
-
-void frmPlayBackControl::cmdGo_MouseUp()
-{
-    if (isMainPlaybackNumber(myPlaybackNumber))
-        Main::instance().play(myPlaybackNumber, false);
-}
-
-void frmPlayBackControl::cmdPause_Click()
-{
-    transport::pause(entry());
-}
-
-void frmPlayBackControl::cmdClear_Click()
-{
-    transport::stop(entry());
-}
-
-void frmPlayBackControl::cmdClear_MouseUp()
-{
-    if (isMainPlaybackNumber(myPlaybackNumber))
-        Main::instance().stopchase(myPlaybackNumber, false);
-}
-
-void frmPlayBackControl::cmdBack_Click()
-{
-    transport::stepBack(entry());
-}
-
-void frmPlayBackControl::cmdFoward_Click()
-{
-    transport::stepForward(entry());
-}
 
 void frmPlayBackControl::cmdRecordScene_Click()
 {
@@ -89,24 +46,13 @@ void frmPlayBackControl::cmdRecordAndAddScene_Click()
     recordScene(true);
 }
 
-void frmPlayBackControl::cmdBlackOut_Click()
-{
-    blackOutMyControlledShutters(false, false, false, false);
-}
-
 // ---- playback blackout ----
-
-void frmPlayBackControl::blackOutMyControlledShutters(
-    bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch)
-{
-    transport::blackout(entry(), forceStartState, theBlackoutState, byPassValues, bypassSwitch);
-}
 
 void frmPlayBackControl::clearValues()
 {
     try {
         engine_.restOwnedOutput();
-        changeDimmerValue(100);
+        transport->changeDimmerValue(100);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
     }
@@ -124,11 +70,6 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
         Shortcuts::instance().checkActivePlaybacks(relative);
 }
 
-void frmPlayBackControl::setWaitForGO(bool theValue)
-{
-    playbackentry::setCurrentWaitForGo(entry(), theValue);
-}
-
 // ---- trigger type, priority, release ----
 
 void frmPlayBackControl::setTriggerType(int32_t type)
@@ -142,25 +83,16 @@ void frmPlayBackControl::triggerTaken(int32_t type)
     const int32_t option = type == 1 ? 0 : type == 0 ? 1 : type == 2 ? 2 : -1;
     if (option < 0)
         return;
-    optMode[size_t(option)]->setChecked(true);
-    optMode_Click(option);
-    if (type == 2) {
-        int32_t bpm = bpmTimer().myBpm();
-        setFadeTimeSlider(bpm);
-    }
-}
-
-int16_t frmPlayBackControl::getTriggerType() const
-{
-    return PlaybackSet::triggerType(entry());
+    transport->optMode[size_t(option)]->setChecked(true);
+    transport->optMode_Click(option);
 }
 
 void frmPlayBackControl::clearsequence()
 {
     clearLoadedSequence();
-    cmdClear_Click();
+    transport->cmdClear_Click();
     // A released playback starts its next sequence at full.
-    changeDimmerValue(100);
+    transport->changeDimmerValue(100);
     releaseMyChannels();
 }
 
@@ -186,14 +118,6 @@ void frmPlayBackControl::releaseMyChannels()
     alteredPlayback = false;
     livePlaybackName.clear();
     originalHeading = QStringLiteral("Playback : ") + QString::number(myPlaybackNumber);
-}
-
-void frmPlayBackControl::chkUseMotionfade_Click()
-{
-    engine_.changeOption(&PlaybackOptions::useMotionfade, chkUseMotionfade->isChecked());
-    // The flag goes to the desk's current playback, the one desk actions reach, and the
-    // panel's "  Fade Scenes" box shows it.
-    frmPlayBackManager::instance().setUseMotionfade(desk().currentPlayback, engine_.useMotionfade());
 }
 
 } // namespace quill

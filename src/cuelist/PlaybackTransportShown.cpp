@@ -27,29 +27,29 @@ void PlaybackTransportShown::advanceStep(int32_t keepLevels)
 
 void PlaybackTransportShown::stepFadesComputed(const StepFades &fades)
 {
-    window_.showStepFades(fades);
+    window_.transport->showStepFades(fades);
 }
 
 void PlaybackTransportShown::liveFadeStarted(const LiveFade &fade)
 {
-    window_.showLiveFade(fade);
+    window_.transport->showLiveFade(fade);
 }
 
 void PlaybackTransportShown::pauseReleased()
 {
-    window_.showPauseHeld(false);
+    window_.transport->showPauseHeld(false);
 }
 
 void PlaybackTransportShown::runToggled(bool running)
 {
     const int32_t colour = running ? kPauseRunningColour : kPauseStoppedColour;
-    setBackColor(window_.cmdPause, colour);
+    setBackColor(window_.transport->cmdPause, colour);
     setBackColor(Main::instance().cmdPause, colour);
 }
 
 void PlaybackTransportShown::cleared()
 {
-    window_.lblStepNumber->setText(QStringLiteral("0"));
+    window_.transport->lblStepNumber->setText(QStringLiteral("0"));
     Main::instance().stepNumber->setText(QStringLiteral("0"));
 }
 
@@ -63,14 +63,24 @@ void PlaybackTransportShown::blackoutTaken(bool switched)
     // The panel takes the window button's colour from before the switch, which leaves it
     // black while the playback is dark and white while it is lit.
     if (desk().currentPlayback == window_.myPlaybackNumber)
-        Main::instance().cmdBlackOut->setThemeColor(backColor(window_.cmdBlackOut));
+        Main::instance().cmdBlackOut->setThemeColor(backColor(window_.transport->cmdBlackOut));
     if (switched)
-        setBackColor(window_.cmdBlackOut, window_.blackoutReleased ? kBlack : kWhite);
+        setBackColor(window_.transport->cmdBlackOut, window_.blackoutReleased ? kBlack : kWhite);
 }
 
 bool PlaybackTransportShown::shown() const
 {
     return window_.Visible();
+}
+
+void PlaybackTransportShown::runningSequenceMarked(const QString &sequence)
+{
+    window_.checkActivePlaybacks(sequence);
+}
+
+void PlaybackTransportShown::sequenceLoaded()
+{
+    window_.showSequenceName();
 }
 
 } // namespace quill

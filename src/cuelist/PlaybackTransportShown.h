@@ -28,6 +28,8 @@ public:
     void currentStepSet() override;
     void blackoutTaken(bool switched) override;
     bool shown() const override;
+    void runningSequenceMarked(const QString &sequence) override;
+    void sequenceLoaded() override;
 
 private:
     frmPlayBackControl &window_;

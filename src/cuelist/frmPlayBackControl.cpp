@@ -12,7 +12,6 @@
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -67,7 +66,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     createControls();
     levelDisplay_ = std::make_unique<LevelDisplay>(*this);
     entry_->levelView = levelDisplay_.get();
-    followMasters();
+    transport->followMasters();
     Form_Load();
     hide();
     events->keepDesignPlace();
@@ -96,85 +95,22 @@ void frmPlayBackControl::createControls()
 {
     auto *body = new QWidget(this);
     setWidget(body);
+    // The transport first: the record buttons between its buttons come after it, and take
+    // their places in the focus chain below.
+    transport = std::make_unique<PlaybackTransportPane>(*this, body);
+    optMode = transport->optMode;
+    chkUseMotionfade = transport->chkUseMotionfade;
+    cmbBeatSync = transport->cmbBeatSync;
     auto button = [body](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, body);
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    auto slider = [body](const char *name, Qt::Orientation o, int32_t min, int32_t max, int32_t value) {
-        auto *s = new Slider(o, body);
-        s->setObjectName(QLatin1String(name));
-        s->setMinMax(min, max);
-        s->setValueTo(value);
-        return s;
-    };
-
-    auto caption = [body](const char *name, const QString &text) {
-        auto *l = new QLabel(text, body);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        l->setWordWrap(true);
-        // Arial, as the desk's captions have always been drawn: narrow enough for its
-        // captions over the fader columns.
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(6.5);
-        l->setFont(f);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-        // A click on a caption is a click on the window's background.
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return l;
-    };
-    lblFadeIn = caption("lblFadeIn", QStringLiteral("FadeUp"));
-    lblFadeOut = caption("lblFadeOut", QStringLiteral("FadeDwn"));
-    lblDelayIn = caption("lblDelayIn", QStringLiteral("DelayUP"));
-    lblDelayOut = caption("lblDelayOut", QStringLiteral("DelayDwn"));
-    lblDimmer = caption("lblDimmer", QStringLiteral("PlayBack Dimmer"));
-    lblFadeTime = caption("lblFadeTime", QStringLiteral("Master FadeTime"));
-
-    pbFadeIn = slider("pbFadeIn", Qt::Vertical, 0, 10, 0);
-    pbFadeOut = slider("pbFadeOut", Qt::Vertical, 0, 10, 0);
-    pbDelayIn = slider("pbDelayIn", Qt::Vertical, 0, 10, 0);
-    pbDelayOut = slider("pbDelayOut", Qt::Vertical, 0, 10, 0);
-    sliderDimmer = slider("sliderDimmer", Qt::Vertical, 0, 100, 100);
-    vsliderFadeTime = slider("vsliderFadeTime", Qt::Vertical, 5000, 0, 2500);
-
-    static const char *const modeCaptions[] = {"Auto Trigger", "Play Trigger", "Audio"};
-    for (size_t i = 0; i < optMode.size(); ++i) {
-        optMode[i] = new QRadioButton(QLatin1String(modeCaptions[i]), body);
-        optMode[i]->setObjectName(QStringLiteral("optMode%1").arg(i));
-    }
-    optMode[0]->setChecked(true);
-    ckForceFadeTime = new QCheckBox(QStringLiteral("Use Fadetime"), body);
-    ckForceFadeTime->setObjectName(QStringLiteral("ckForceFadeTime"));
-    ckForceFadeTime->setChecked(true);
-    chkUseMotionfade = new QCheckBox(QStringLiteral("Motionfade"), body);
-    chkUseMotionfade->setObjectName(QStringLiteral("chkUseMotionfade"));
-    chkUseMotionfade->setChecked(true);
-    Shape3 = new QFrame(body);
-    Shape3->setObjectName(QStringLiteral("Shape3"));
-    setBackColor(Shape3, 0xC0);
-    setBackColor(ckForceFadeTime, 0xC0);
-    setBackColor(chkUseMotionfade, 0xC0);
-
-    lblStepNumber = new QLabel(QStringLiteral("0"), body);
-    lblStepNumber->setObjectName(QStringLiteral("lblStepNumber"));
-    lblBPM = new QLabel(QStringLiteral("60"), body);
-    lblBPM->setObjectName(QStringLiteral("lblBPM"));
-    cmbBeatSync = button("cmbBeatSync", QStringLiteral("Tap"));
-    cmbBeatSync->setToolTip(QStringLiteral("Tap to the Tempo to change Fadetimes for Active Playback"));
-
-    cmdGo = button("cmdGo", QStringLiteral("GO"));
-    cmdPause = button("cmdPause", QStringLiteral("Pause"));
-    cmdClear = button("cmdClear", QStringLiteral("Clear"));
-    cmdBack = button("cmdBack", QStringLiteral("Back"));
-    cmdFoward = button("cmdFoward", QStringLiteral("Forward"));
     cmdRecordScene = button("cmdRecordScene", QStringLiteral("Rec"));
     cmdRecordAndAddScene = button("cmdRecordAndAddScene", QStringLiteral("Rec+"));
-    cmdBlackOut = new ButtonPlus(QStringLiteral("B/O"), body);
-    cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
-    cmdBlackOut->setToolTip(QStringLiteral("Black Out all Fixtures controlled By This Playback"));
+    QWidget::setTabOrder(transport->cmdFoward, cmdRecordScene);
+    QWidget::setTabOrder(cmdRecordScene, cmdRecordAndAddScene);
+    QWidget::setTabOrder(cmdRecordAndAddScene, transport->cmdBlackOut);
 
     grid = new PlaybackGridPane(*this, body);
     txtSceneName = grid->txtSceneName;
@@ -185,52 +121,9 @@ void frmPlayBackControl::createControls()
     VScroll1 = frmShorstcuts->VScroll1;
     HScroll1 = frmShorstcuts->HScroll1;
 
-    // The operator's controls reach the window's change handlers; code that sets a control
-    // runs the same handler, which the playback logic relies on to keep engine and display in step.
-    connect(pbFadeIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeIn_ValueChanged);
-    connect(pbFadeOut, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeOut_ValueChanged);
-    connect(pbDelayIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbDelayIn_ValueChanged);
-    connect(pbDelayOut, &Slider::ValueChanged, this, &frmPlayBackControl::pbDelayOut_ValueChanged);
-    connect(pbFadeIn, &Slider::Scroll, this, &frmPlayBackControl::pbFadeIn_Scroll);
-    connect(pbFadeOut, &Slider::Scroll, this, &frmPlayBackControl::pbFadeOut_Scroll);
-    connect(pbDelayIn, &Slider::Scroll, this, &frmPlayBackControl::pbDelayIn_Scroll);
-    connect(pbDelayOut, &Slider::Scroll, this, &frmPlayBackControl::pbDelayOut_Scroll);
-    connect(pbFadeIn, &Slider::DragStart, this, &frmPlayBackControl::pbFadeIn_DragStart);
-    connect(pbFadeOut, &Slider::DragStart, this, &frmPlayBackControl::pbFadeOut_DragStart);
-    connect(sliderDimmer, &Slider::Scroll, this, &frmPlayBackControl::sliderDimmer_Scroll);
-    connect(vsliderFadeTime, &Slider::Scroll, this, &frmPlayBackControl::vsliderFadeTime_Changed);
-    connect(vsliderFadeTime, &Slider::ValueChanged, this, [this](int32_t) { vsliderFadeTime_Changed(); });
-    for (size_t i = 0; i < optMode.size(); ++i) {
-        // However an option comes to be selected, the playback's trigger is the one shown.
-        connect(optMode[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                entry_->triggerOption = static_cast<int32_t>(i);
-        });
-        connect(
-            optMode[i], &QRadioButton::clicked, this, [this, i] { optMode_Click(static_cast<int32_t>(i)); });
-    }
-    connect(chkUseMotionfade, &QCheckBox::clicked, this, &frmPlayBackControl::chkUseMotionfade_Click);
-    // The box names whether the steps' own times drive the fades; ticking it by hand
-    // switches to them, clearing it to the master fade time, so that it never shows a
-    // state the playback is not in.
-    connect(
-        ckForceFadeTime, &QCheckBox::clicked, this, [this](bool ticked) { setUseSequenceFadetime(ticked); });
-    connect(cmbBeatSync, &QPushButton::clicked, this, &frmPlayBackControl::cmbBeatSync_Click);
-    connect(cmdGo, &QPushButton::clicked, this, [this] {
-        cmdGo_Click();
-        cmdGo_MouseUp();
-    });
-    connect(cmdPause, &QPushButton::clicked, this, &frmPlayBackControl::cmdPause_Click);
-    connect(cmdClear, &QPushButton::clicked, this, [this] {
-        cmdClear_Click();
-        cmdClear_MouseUp();
-    });
-    connect(cmdBack, &QPushButton::clicked, this, &frmPlayBackControl::cmdBack_Click);
-    connect(cmdFoward, &QPushButton::clicked, this, &frmPlayBackControl::cmdFoward_Click);
     connect(cmdRecordScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordScene_Click);
     connect(
         cmdRecordAndAddScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordAndAddScene_Click);
-    connect(cmdBlackOut, &QPushButton::clicked, this, &frmPlayBackControl::cmdBlackOut_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
     layOutControls();
     events->watchForDeskEvents(this);
@@ -238,114 +131,17 @@ void frmPlayBackControl::createControls()
 
 namespace {
 
-// Places in twips on the window's client area, which has no border or caption.
-struct Place {
-    int left, top, width, height;
-};
-
-void place(QWidget *w, const Place &p)
-{
-    w->setGeometry(twips::toPixelsRounded(p.left), twips::toPixelsRounded(p.top),
-        twips::toPixelsRounded(p.width), twips::toPixelsRounded(p.height));
-}
-
-// The left-hand column, 3885 twips wide up to the shortcut frame: two rows of transport
-// buttons, the six faders under their captions, the step count and the tap tempo under
-// them, and the trigger options on their strip at the bottom.
-constexpr int kColumnLeft = 60;
-constexpr int kButtonWidth = 915;
-constexpr int kButtonPitch = 945;
-constexpr int kGoRowTop = 60;
-constexpr int kGoRowHeight = 450;
-constexpr int kSecondRowTop = 570;
-constexpr int kSecondRowHeight = 390;
-constexpr int kCaptionTop = 1020;
-constexpr int kCaptionHeight = 390;
-constexpr int kFaderTop = 1425;
-constexpr int kFaderHeight = 2340;
-// The four transition faders show more than they are moved; the dimmer and the master
-// fade time, which the operator handles, have wider columns for their longer captions.
-constexpr int kFaderLefts[] = {45, 645, 1245, 1845, 2445, 3120};
-constexpr int kFaderWidths[] = {600, 600, 600, 600, 675, 675};
-constexpr int kUnderFaderTop = 3795;
-constexpr int kUnderFaderHeight = 330;
-constexpr int kStripTop = 4170;
-constexpr int kStripHeight = 780;
-constexpr int kStripWidth = 3750;
-constexpr int kOptionHeight = 300;
+// The shortcut frame's width and the client area's height as designed, in twips.
 constexpr int kDesignFrameWidth = 7605;
 constexpr int kDesignHeight = 5010;
-
-constexpr Place button(int column, int top, int height)
-{
-    return {kColumnLeft + column * kButtonPitch, top, kButtonWidth, height};
-}
-
-constexpr Place faderColumn(int column, int top, int height)
-{
-    return {kFaderLefts[column], top, kFaderWidths[column], height};
-}
 
 } // namespace
 
 void frmPlayBackControl::layOutControls()
 {
-    place(cmdGo, button(0, kGoRowTop, kGoRowHeight));
-    place(cmdPause, button(1, kGoRowTop, kGoRowHeight));
-    place(cmdBack, button(2, kGoRowTop, kGoRowHeight));
-    place(cmdFoward, button(3, kGoRowTop, kGoRowHeight));
-    place(cmdClear, button(0, kSecondRowTop, kSecondRowHeight));
-    place(cmdBlackOut, button(1, kSecondRowTop, kSecondRowHeight));
-    place(cmdRecordScene, button(2, kSecondRowTop, kSecondRowHeight));
-    place(cmdRecordAndAddScene, button(3, kSecondRowTop, kSecondRowHeight));
-    QFont go = cmdGo->font();
-    go.setBold(true);
-    go.setPointSizeF(go.pointSizeF() * 1.3);
-    cmdGo->setFont(go);
-
-    QLabel *const captions[] = {lblFadeIn, lblFadeOut, lblDelayIn, lblDelayOut, lblDimmer, lblFadeTime};
-    Slider *const faders[] = {pbFadeIn, pbFadeOut, pbDelayIn, pbDelayOut, sliderDimmer, vsliderFadeTime};
-    for (int i = 0; i < 6; ++i) {
-        place(captions[i], faderColumn(i, kCaptionTop, kCaptionHeight));
-        place(faders[i], faderColumn(i, kFaderTop, kFaderHeight));
-    }
-    place(lblStepNumber, {kColumnLeft, kUnderFaderTop, kFaderLefts[2] - kColumnLeft - 15, kUnderFaderHeight});
-    lblStepNumber->setAlignment(Qt::AlignCenter);
-    QFont step = lblStepNumber->font();
-    step.setBold(true);
-    lblStepNumber->setFont(step);
-    place(cmbBeatSync, faderColumn(4, kUnderFaderTop, kUnderFaderHeight));
-    place(lblBPM, faderColumn(5, kUnderFaderTop, kUnderFaderHeight));
-    lblBPM->setAlignment(Qt::AlignCenter);
-    for (QLabel *l : {lblStepNumber, lblBPM}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    place(Shape3, {kColumnLeft, kStripTop, kStripWidth, kStripHeight});
-    Shape3->setAutoFillBackground(true);
-    // The strip is drawn behind the boxes on it and takes no clicks of its own.
-    Shape3->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Shape3->lower();
-    const int optionTop = kStripTop + 45;
-    place(optMode[0], {105, optionTop, 1395, kOptionHeight});
-    place(optMode[1], {1515, optionTop, 1395, kOptionHeight});
-    place(optMode[2], {2925, optionTop, 870, kOptionHeight});
-    const int checkTop = optionTop + kOptionHeight + 45;
-    place(ckForceFadeTime, {105, checkTop, 1650, kOptionHeight});
-    place(chkUseMotionfade, {1845, checkTop, 1650, kOptionHeight});
-    for (QWidget *w : {static_cast<QWidget *>(optMode[0]), static_cast<QWidget *>(optMode[1]),
-             static_cast<QWidget *>(optMode[2]), static_cast<QWidget *>(ckForceFadeTime),
-             static_cast<QWidget *>(chkUseMotionfade)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        w->setPalette(p);
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(8);
-        w->setFont(f);
-    }
+    transport->layOut();
+    cmdRecordScene->setGeometry(PlaybackTransportPane::secondRowButtonPlace(2));
+    cmdRecordAndAddScene->setGeometry(PlaybackTransportPane::secondRowButtonPlace(3));
 
     // As designed, the frame reaches 45 twips short of the window's right edge; the first
     // resize gives it the 100 twips of every later one.
@@ -398,13 +194,6 @@ clsPalettePreset &frmPlayBackControl::palettePreset()
     if (presets.myPlayback == 0)
         presets.myPlayback = myPlaybackNumber;
     return presets;
-}
-
-clsBpmTimer &frmPlayBackControl::bpmTimer()
-{
-    if (!bpmTimer_)
-        bpmTimer_ = std::make_unique<clsBpmTimer>();
-    return *bpmTimer_;
 }
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()

@@ -4,6 +4,7 @@
 #include "core/Table.h"
 #include "cuelist/PlaybackScenesShown.h"
 #include "cuelist/PlaybackShortcutPane.h"
+#include "cuelist/PlaybackTransportPane.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
@@ -36,7 +37,6 @@ namespace quill {
 class ButtonPlus;
 class PlaybackGridPane;
 class Slider;
-class clsBpmTimer;
 class clsScrolling;
 class clsSoundToMatrix;
 class PlaybackMenusPane;
@@ -124,11 +124,6 @@ public:
     // =====================================================================================
     // Engine: tick and per-channel fades
     // =====================================================================================
-    // One tick of this playback's engine, as the playback set runs it on every output tick
-    // while it runs.
-    void tmrPlayBackEvent_Timer();
-    // The integer part of a level, cut toward zero.
-    float roundDown(float value) const;
 
     // =====================================================================================
     // Step advance and step fade computation
@@ -143,54 +138,34 @@ public:
     void updateColorMixers();
 
     // =====================================================================================
-    // Fade and delay sliders, panel display
+    // Panel display
     // =====================================================================================
-    void updateProgressBars();
     void showFadetimeOnMain();
-    void pbFadeIn_ValueChanged(int32_t value);
-    void pbFadeOut_ValueChanged(int32_t value);
-    void pbDelayIn_ValueChanged(int32_t value);
-    void pbDelayOut_ValueChanged(int32_t value);
-    void pbFadeIn_Scroll();
-    void pbFadeOut_Scroll();
-    void pbDelayIn_Scroll();
-    void pbDelayOut_Scroll();
-    void pbFadeIn_DragStart();
-    void pbFadeOut_DragStart();
-    void optMode_Click(int32_t index);
+    void optMode_Click(int32_t index) { transport->optMode_Click(index); }
 
     // =====================================================================================
     // Fade from current and fade out
     // =====================================================================================
     void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep);
-    void fadeFromCurrentOveride(int32_t stepToFadeTo);
-    // realFade comes back false when the fade-out decided to cut.
-    void fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep);
     // The fade-from-current flag stored in the loaded file; setStatus also keeps it.
     bool getFadeStatus(bool setStatus);
 
     // =====================================================================================
     // Playback dimmer and grand master
     // =====================================================================================
-    void sliderDimmer_Scroll();
-    void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
-    float getSliderValue() const { return engine_.dimmerFactor(); }
     int16_t getDimmerValue() const;
 
     // =====================================================================================
     // Movement centre
     // =====================================================================================
     using MovementRange = playbacklevels::MovementRange;
-    MovementRange findMovementRange(int32_t fixture) const;
     void returnCenter(int32_t fixture, int32_t &x, int32_t &y) const;
 
     // =====================================================================================
     // Fade-time slider, scene-name box, shortcut frame scrolling
     // =====================================================================================
-    // Scroll and ValueChanged of vsliderFadeTime.
-    void vsliderFadeTime_Changed();
     void setFadeTimeSlider(int32_t &bpm);
     void VScroll1_Change();
     bool &applyBpmFadeTime = entry_->applyBpmFadeTime;
@@ -199,96 +174,60 @@ public:
     // Playback control interface
     // =====================================================================================
     bool getTimerStatus() const { return engine_.running(); }
-    int32_t returnMyPlayBackPriority() const { return playbackPriority; }
-    bool returnMyBlackOutStatus() const { return blackoutReleased; }
     int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
-    bool returnCurrentAutoGO() const;
     bool &recordPlusLast = entry_->recordPlusLast;
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool &showPlaybackShortcuts = entry_->showShortcuts;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
     bool getUseSequenceFadetime() const { return engine_.useSequenceFadeTime(); }
-    void setFadeStatus(bool theStatus)
-    {
-        engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, theStatus);
-    }
-    QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);
 
     void checkActivePlaybacks(const QString &theSequence);
-    // Starts a stopped engine and stops a running one.
-    void setTimerStatus();
-    void setManualCrossfade(bool theStatus);
-    void setCrossFadeStatus(float position);
     // Empty text while the playback fades out to clear (it then counts as free) unless
     // overRide is true; otherwise the loaded file.
     QString returnCurrentSequence(bool overRide) const;
     void setUseSequenceFadetime(bool valueBool);
-    void setAutoTrigger(int32_t triggerNumber, bool save);
-    void setFadeTimeSliderValue(int32_t theValue);
-    void increaseFadeTimeSliderValue();
-    void decreaseFadeTimeSliderValue();
-    void recieveTheBeat(bool fromMain);
     void setAllFadeValues(int32_t txtIndex);
     void giveMeFadeTimes(int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup,
         float &follow) const;
     void setMyFadeTimes(
         int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow);
-    void setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename);
-    QString getSceneNameForPlayback(int32_t stepNumber) const;
-    int32_t returnValueOfStep1(int32_t theChannel) const;
-    void movementMoveChannel(int32_t channel, int32_t increment);
     void adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue);
-    void releaseMyLoneChannels();
 
     // =====================================================================================
     // Transport and blackout
     // =====================================================================================
-    void cmdGo_Click();
-    void cmdGo_MouseUp();
-    void cmdPause_Click();
-    void cmdClear_Click();
-    void cmdClear_MouseUp();
-    void cmdBack_Click();
-    void cmdFoward_Click();
+    void cmdGo_Click() { transport->cmdGo_Click(); }
+    void cmdClear_Click() { transport->cmdClear_Click(); }
+    void cmdBack_Click() { transport->cmdBack_Click(); }
+    void cmdFoward_Click() { transport->cmdFoward_Click(); }
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
-    void cmdBlackOut_Click();
-    void blackOutMyControlledShutters(
-        bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
     // The playback's owned output goes to rest and its dimmer back to full (the window's
     // lifecycle).
     void clearValues();
     void refreshPlaybackStatusOnShortcuts();
-    void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
     bool &blackoutReleased = entry_->blackoutReleased;
-    // The pause buttons (the window's, and the panel's while this is the current playback)
-    // lit red while Pause holds the playback, grey otherwise: GO and Clear end a pause.
-    void showPauseHeld(bool held);
 
     // =====================================================================================
     // Tap tempo
     // =====================================================================================
-    void cmbBeatSync_Click();
-    void cmbBeatSync_MouseDown(int32_t button);
-    void cmbBeatSync_MouseUp(int32_t button);
+    void cmbBeatSync_MouseDown(int32_t button) { transport->cmbBeatSync_MouseDown(button); }
+    void cmbBeatSync_MouseUp(int32_t button) { transport->cmbBeatSync_MouseUp(button); }
 
     // =====================================================================================
     // Trigger type, priority, release
     // =====================================================================================
     // 1 Auto Trigger, 0 Play Trigger, 2 Audio; anything else changes nothing.
     void setTriggerType(int32_t type);
-    // 1 Auto, 3 Play Trigger, 2 Audio, 0 when the option and autoAdvance disagree.
-    int16_t getTriggerType() const;
     // The trigger option selected: 0 Auto Trigger, 1 Play Trigger, 2 Audio.
     bool triggerIs(int32_t option) const { return entry_->triggerOption == option; }
     void setPriority(int32_t level) { playbackPriority = level; }
     // Clears the loaded sequence and releases the playback.
     void clearsequence();
     void releaseMyChannels();
-    void chkUseMotionfade_Click();
 
     // =====================================================================================
     // Sequence load, channel claiming, scene recording, lifecycle
@@ -376,7 +315,8 @@ public:
     // Owned objects, created on first use
     // =====================================================================================
     clsPalettePreset &palettePreset();
-    clsBpmTimer &bpmTimer();
+    // The tap tempo is the entry's.
+    clsBpmTimer &bpmTimer() { return entry_->tapTempo; }
     clsSoundToMatrix &soundToMatrix();
     clsScrolling &shortcutScroller();
 
@@ -398,27 +338,15 @@ public:
     // =====================================================================================
     // Controls
     // =====================================================================================
-    Slider *pbFadeIn = nullptr; // "FadeUp"
-    Slider *pbFadeOut = nullptr; // "FadeDwn"
-    Slider *pbDelayIn = nullptr; // "DelayUP"
-    Slider *pbDelayOut = nullptr; // "DelayDwn"
-    Slider *sliderDimmer = nullptr; // "PlayBack Dimmer", 0..100
-    Slider *vsliderFadeTime = nullptr; // "Master FadeTime": Min 5000, Max 0
-    std::array<QRadioButton *, 3> optMode {}; // "Auto Trigger", "Play Trigger", "Audio"
-    QCheckBox *ckForceFadeTime = nullptr; // "Use Fadetime"
-    QCheckBox *chkUseMotionfade = nullptr; // "Motionfade"
-    QFrame *Shape3 = nullptr; // the strip behind the mode boxes
-    QLabel *lblStepNumber = nullptr;
-    QLabel *lblBPM = nullptr;
+    // The transport buttons, the faders and the trigger options (PlaybackTransportPane.h).
+    std::unique_ptr<PlaybackTransportPane> transport;
+    // The pane's trigger options, motion-fade box and tap button, as the window's own
+    // handlers reach them.
+    std::array<QRadioButton *, 3> optMode {};
+    QCheckBox *chkUseMotionfade = nullptr;
     QPushButton *cmbBeatSync = nullptr;
-    QPushButton *cmdGo = nullptr;
-    QPushButton *cmdPause = nullptr;
-    QPushButton *cmdClear = nullptr;
-    QPushButton *cmdBack = nullptr;
-    QPushButton *cmdFoward = nullptr;
     QPushButton *cmdRecordScene = nullptr;
     QPushButton *cmdRecordAndAddScene = nullptr;
-    ButtonPlus *cmdBlackOut = nullptr;
     // The cuelist grid and its scene-name box (PlaybackGridPane.h); the two controls are
     // also reached here by their names.
     PlaybackGridPane *grid = nullptr;
@@ -433,13 +361,6 @@ public:
     std::vector<QPushButton *> shortcutButtons {nullptr};
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
-    // The captions over the six sliders.
-    QLabel *lblFadeIn = nullptr; // "FadeUp"
-    QLabel *lblFadeOut = nullptr; // "FadeDwn"
-    QLabel *lblDelayIn = nullptr; // "DelayUP"
-    QLabel *lblDelayOut = nullptr; // "DelayDwn"
-    QLabel *lblDimmer = nullptr; // "PlayBack Dimmer"
-    QLabel *lblFadeTime = nullptr; // "Master FadeTime"
 
     // Programming Mode, once its panel shows: a window first shown without it (in Playback
     // Mode) takes its first place now, clear of the panel and the palette.
@@ -474,42 +395,8 @@ private:
     class LevelDisplay;
     friend class LevelDisplay;
     std::unique_ptr<LevelDisplay> levelDisplay_;
-    // What the engine's ticks left for the window to show: the transition sliders, the
-    // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
-    // tick, shown by the display refresh in the event loop; a flag tells a value waits.
-    struct TickDisplay {
-        bool follow = false;
-        bool delayUp = false;
-        bool delayDown = false;
-        bool fades = false;
-        bool fadeOut = false;
-        int32_t followPercent = 0;
-        int32_t delayUpShown = 0;
-        int32_t delayDownShown = 0;
-        int32_t fadeUpShown = 0;
-        int32_t fadeDownShown = 0;
-        int32_t fadeOutPercent = 0;
-    };
-    // The display refresh: the waiting values go to the controls that do not show them yet.
-    void showTickDisplay();
-    void showFadeOutProgress();
-    // The sliders and the hold bar were set directly (a step change, the manual fader):
-    // what the ticks left for them before is older and is not shown.
-    void dropTransitionDisplay();
-    TickDisplay tickDisplay_;
-    // The transition sliders take the lengths of the step fade computation.
-    void showTransitionLengths();
-    void showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown);
-    // The engine takes the grand master as it stands and the dimmer slider's value, and
-    // follows the slider from then on; run once when the window is made.
-    void followMasters();
     // The engine's step fades count in the output clock's ticks.
     void takeClockInterval();
-    // The transition sliders take the lengths a step fade computation reached, and its
-    // error goes to the fade error log.
-    void showStepFades(const StepFades &fades);
-    // The mode strip and the transition sliders after a fade from or out of the live output.
-    void showLiveFade(const LiveFade &fade);
     // What the window shows of its entry's transport.
     friend class PlaybackTransportShown;
     PlaybackTransportShown transportShown_ {*this};
@@ -518,10 +405,6 @@ private:
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;
-    std::unique_ptr<clsBpmTimer> bpmTimer_;
-    // Last member: the display refresh stops calling before anything else of the window goes.
-    RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
-        displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};
 };
 
 } // namespace quill

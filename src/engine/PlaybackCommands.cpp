@@ -14,6 +14,7 @@
 #include "core/libParsePath.h"
 #include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackMenusPane.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
@@ -117,6 +118,33 @@ void refreshDeskPage()
     frmSequenceShortcuts::instance().refreshPageOnly();
 }
 
+// The first playback of the set for which wanted(entry) holds, or none.
+template<class F> PlaybackSet::Entry *firstEntry(F &&wanted)
+{
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        PlaybackSet::Entry *p = set.shared(i).get();
+        if (p && wanted(*p))
+            return p;
+    }
+    return nullptr;
+}
+
+// The playback takes its channels again (from memory for a live or altered cuelist, else
+// from its file; fromFile: from its file whatever it is), by the priorities of the
+// registry; what the refresh found is told.
+void refreshEntryChannels(frmPlayBackManager &m, PlaybackSet::Entry &p, bool fromFile)
+{
+    const auto priorityOf = [&m](int32_t owner) { return m.reportPlayBackPriority(owner); };
+    QStringList told;
+    if (fromFile)
+        playbackentry::refreshFromFile(p, priorityOf, &told);
+    else
+        playbackentry::refreshChannels(p, priorityOf, &told);
+    for (const QString &text : told)
+        m.reportToOperator(text);
+}
+
 } // namespace
 
 // ---- transport and running state ----
@@ -132,18 +160,15 @@ void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoM
         p = entryOrCreate(*this, desk().currentPlayback, false);
     }
     if (p) {
-        // What the playback's window holds of the start (the sequence it reloads, the
-        // panel's fade times, the chase mode with its fade-time slider) goes through it.
-        frmPlayBackControl *w = playbackWithNumber(p->number);
-        if (fromStack && w)
-            w->loadSeqenceIntoMemory(w->theSequenceFilename, false);
-        else if (!fromStack)
+        // From the stack the playback plays its file as it is stored now.
+        if (fromStack)
+            loadDeskSequence(*p, p->sequenceFile, 0);
+        else
             transport::releaseLoneChannels(*p);
-        if (w)
-            w->setFadeTimesFromMainDesk(false);
+        playbacklevels::takePanelTimes(*p, false, playbacklevels::panelTimes());
         transport::go(*p);
-        if (autoMode && w)
-            w->setAutoTrigger(2, false);
+        if (autoMode)
+            setDeskChaseMode(*p, 2, false);
         if (fadeFrom)
             transport::fadeFromCurrent(*p, 1, true, 0);
     }
@@ -177,8 +202,8 @@ void frmPlayBackManager::setWaitForGO(int16_t n, bool value)
 
 void frmPlayBackManager::setChaseMode(int16_t n, int32_t chaseMode, bool save)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setAutoTrigger(chaseMode, save);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        setDeskChaseMode(*p, chaseMode, save);
 }
 
 void frmPlayBackManager::stopLoadedSequence(int16_t n)
@@ -201,7 +226,7 @@ void frmPlayBackManager::fadeOutSequence(int16_t n)
 
 void frmPlayBackManager::theBeat(bool fromMain)
 {
-    forAll(*this, [&](frmPlayBackControl &w) { w.recieveTheBeat(fromMain); });
+    playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeBeat(p, fromMain); });
 }
 
 void frmPlayBackManager::adjustGranmaster()
@@ -311,52 +336,44 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
 
 void frmPlayBackManager::checkForActivePlaybacks(int32_t n, const QString &sequence)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->checkActivePlaybacks(sequence);
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        transport::markRunningSequence(*p, sequence);
 }
 
 void frmPlayBackManager::refreshPlaybackChannels(int32_t n)
 {
-    const auto priorityOf = [this](int32_t owner) { return reportPlayBackPriority(owner); };
     for (const auto &p : transport::withNumber(playbackSet(), n)) {
-        QStringList told;
-        playbackentry::refreshChannels(*p, priorityOf, &told);
-        for (const QString &text : told)
-            reportToOperator(text);
+        refreshEntryChannels(*this, *p, false);
         PlaybackSet::takeOverHighPriorityChannels(*p);
     }
 }
 
 void frmPlayBackManager::refreshPlaybackUsingSequence(const QString &sequenceName)
 {
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
-        if (baseName(w.theSequenceFilename).trimmed() != sequenceName)
-            return true;
-        w.refreshPlaybackChannels();
-        return false;
-    });
+    PlaybackSet::Entry *p = firstEntry(
+        [&](const PlaybackSet::Entry &e) { return baseName(e.sequenceFile).trimmed() == sequenceName; });
+    if (p)
+        refreshEntryChannels(*this, *p, false);
 }
 
 void frmPlayBackManager::refreshVisiblePlaybacks()
 {
-    forAll(*this, [](frmPlayBackControl &w) {
-        if (w.Visible())
-            w.refreshPlaybackChannels();
+    playbackSet().forEach([this](PlaybackSet::Entry &p) {
+        if (transport::shown(p))
+            refreshEntryChannels(*this, p, false);
     });
 }
 
 bool frmPlayBackManager::refreshAlteredPlayback(const QString &sequenceBaseName)
 {
-    bool refreshed = false;
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
-        if (!w.alteredPlayback || baseName(w.theSequenceFilename) != sequenceBaseName)
-            return true;
-        w.oldrefreshPlaybackChannels();
-        w.alteredPlayback = false;
-        refreshed = true;
-        return false;
+    PlaybackSet::Entry *p = firstEntry([&](const PlaybackSet::Entry &e) {
+        return e.altered && baseName(e.sequenceFile) == sequenceBaseName;
     });
-    return refreshed;
+    if (!p)
+        return false;
+    refreshEntryChannels(*this, *p, true);
+    p->altered = false;
+    return true;
 }
 
 void frmPlayBackManager::resizeMyArrays()
@@ -617,10 +634,9 @@ void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool r
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     if (!p)
         return;
-    // The refresh rereads the sequence file into what the window shows as well.
+    // The channels are taken again under the old priority, then the new one takes over.
     if (refresh)
-        if (frmPlayBackControl *w = playbackWithNumber(n))
-            w->refreshPlaybackChannels();
+        refreshEntryChannels(*this, *p, false);
     p->priority = priority;
     PlaybackSet::takeOverHighPriorityChannels(*p);
 }

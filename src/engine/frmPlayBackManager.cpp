@@ -532,11 +532,10 @@ QString frmPlayBackManager::getPlaybackAlias(int32_t n) const
 void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &collection) const
 {
     std::vector<clsLivePlayback> live;
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Visible() && (w->iAmLivePlayback || w->alteredPlayback))
-            live.push_back({w->myPlaybackNumber, getPlaybackAlias(w->myPlaybackNumber)});
-    }
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) {
+        if (transport::shown(p) && (p.live || p.altered))
+            live.push_back({p.number, getPlaybackAlias(p.number)});
+    });
     collection = std::move(live);
 }
 

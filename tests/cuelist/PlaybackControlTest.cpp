@@ -4,9 +4,12 @@
 // programming panel's display text of the current playback.
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
@@ -65,7 +68,7 @@ TEST_F(PlaybackControlTest, PlaybackNumberChoosesMainPlaybackAndDeskSlot)
         EXPECT_EQ(p.myPlaybackNumber, c.number);
         EXPECT_EQ(p.isMainPlayback, c.isMain);
         EXPECT_EQ(p.deskSlot, c.slot);
-        EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
+        EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 1000);
         EXPECT_FALSE(p.Visible());
     }
 }
@@ -119,7 +122,7 @@ TEST_F(PlaybackControlTest, PanelNamesTheCurrentPlaybackByAliasSequenceOrProgram
         p.iAmLivePlayback = c.live;
         if (c.fadingOut) {
             bool realFade = true;
-            p.fadeOutFromCurrent(realFade, 0);
+            transport::fadeOut(p.entry(), realFade, 0);
             ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
         } else {
             p.engine().dropFadeOut();
@@ -168,7 +171,7 @@ TEST_F(PlaybackControlTest, TriggerPriorityAndBlackoutAreThePlaybacksEntryInTheS
     p.show();
     QTest::mouseClick(p.optMode[1], Qt::LeftButton, Qt::NoModifier, p.optMode[1]->rect().center());
     EXPECT_EQ(e->triggerOption, 1);
-    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
 
     auto &manager = frmPlayBackManager::instance();
     manager.setChaseMode(4, 2, false);
@@ -177,7 +180,7 @@ TEST_F(PlaybackControlTest, TriggerPriorityAndBlackoutAreThePlaybacksEntryInTheS
     EXPECT_TRUE(p.optMode[2]->isChecked()) << "the window shows the entry's trigger";
     manager.setPlaybackPriority(4, 8, false);
     EXPECT_EQ(e->priority, 8);
-    EXPECT_EQ(p.returnMyPlayBackPriority(), 8);
+    EXPECT_EQ(p.playbackPriority, 8);
 
     p.clearsequence();
     EXPECT_EQ(e->priority, 5);
@@ -191,14 +194,14 @@ TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
     frmPlayBackControl &p = makePlayback(1, 2);
     ASSERT_EQ(p.engine().timerStatus(), 0);
 
-    p.setTimerStatus();
+    transport::toggleRun(p.entry());
     EXPECT_EQ(p.engine().timerStatus(), -1);
-    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(128, 128, 128));
+    EXPECT_EQ(backColor(p.transport->cmdPause), rgbNumber(128, 128, 128));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(128, 128, 128));
 
-    p.setTimerStatus();
+    transport::toggleRun(p.entry());
     EXPECT_EQ(p.engine().timerStatus(), 0);
-    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(255, 0, 0));
+    EXPECT_EQ(backColor(p.transport->cmdPause), rgbNumber(255, 0, 0));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(255, 0, 0));
 }
 
@@ -208,23 +211,23 @@ TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenIt
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 3.0f);
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 4.0f);
 
-    p.setManualCrossfade(false); // already off
+    playbacklevels::holdUnderCrossfader(p.entry(), false); // already off
     EXPECT_FALSE(p.engine().manualCrossfade());
     EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 3.0f);
     EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
     EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
 
-    p.setManualCrossfade(true);
+    playbacklevels::holdUnderCrossfader(p.entry(), true);
     EXPECT_TRUE(p.engine().manualCrossfade());
     EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 1.0f);
     EXPECT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 1.0f);
     EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 2.0f);
-    p.setManualCrossfade(true); // no change
+    playbacklevels::holdUnderCrossfader(p.entry(), true); // no change
     EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 2.0f);
 
-    p.setManualCrossfade(false);
+    playbacklevels::holdUnderCrossfader(p.entry(), false);
     EXPECT_FALSE(p.engine().manualCrossfade());
     EXPECT_TRUE(p.engine().counter(Transition::FadeUp).runOut);
     EXPECT_TRUE(p.engine().counter(Transition::FadeDown).runOut);
@@ -233,14 +236,14 @@ TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenIt
 TEST_F(PlaybackControlTest, CrossfadePositionSetsBothFadeSlidersRoundingHalfToEven)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.pbFadeIn->setMinMax(0, 10);
-    p.pbFadeOut->setMinMax(0, 30);
-    p.setCrossFadeStatus(0.25f); // 2.5 and 7.5
-    EXPECT_EQ(p.pbFadeIn->Value(), 2);
-    EXPECT_EQ(p.pbFadeOut->Value(), 8);
-    p.setCrossFadeStatus(1.0f);
-    EXPECT_EQ(p.pbFadeIn->Value(), 10);
-    EXPECT_EQ(p.pbFadeOut->Value(), 30);
+    p.transport->pbFadeIn->setMinMax(0, 10);
+    p.transport->pbFadeOut->setMinMax(0, 30);
+    playbacklevels::crossfadeTo(p.entry(), 0.25f); // 2.5 and 7.5
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 2);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 8);
+    playbacklevels::crossfadeTo(p.entry(), 1.0f);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 10);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 30);
 }
 
 TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
@@ -249,7 +252,7 @@ TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
     p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(p.returnCurrentSequence(false), p.theSequenceFilename);
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
     ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_EQ(p.returnCurrentSequence(false), QString());
     EXPECT_EQ(p.returnCurrentSequence(true), p.theSequenceFilename);
@@ -268,11 +271,11 @@ TEST_F(PlaybackControlTest, SequenceFadeTimesOnCopyTheStoredTimesIntoTheActiveOn
 
     p.setUseSequenceFadetime(false);
     EXPECT_FALSE(p.engine().useSequenceFadeTime());
-    EXPECT_FALSE(p.ckForceFadeTime->isChecked());
+    EXPECT_FALSE(p.transport->ckForceFadeTime->isChecked());
 
     p.setUseSequenceFadetime(true);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
-    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_TRUE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(0), 0.5f) << "entry 0 is the fade from the current output";
     for (int32_t s = 1; s <= upper; ++s) {
         EXPECT_EQ(p.cuelist().fadeUpTime(s), 1.0f + float(s)) << s;
@@ -285,13 +288,13 @@ TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.cuelist().setStoredFadeUpTime(2, 4.0f);
     p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-    p.ckForceFadeTime->setChecked(false);
+    p.transport->ckForceFadeTime->setChecked(false);
 
-    p.setAutoTrigger(0, false);
+    setDeskChaseMode(p.entry(), 0, false);
 
-    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
-    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_TRUE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(2), 4.0f);
 }
 
@@ -314,13 +317,13 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
     frmPlayBackControl &p = makePlayback(1, 3);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        p.vsliderFadeTime->setValueTo(c.before);
+        p.transport->vsliderFadeTime->setValueTo(c.before);
         p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
         if (c.increase)
-            p.increaseFadeTimeSliderValue();
+            playbacklevels::raiseFadeTimeFader(p.entry());
         else
-            p.decreaseFadeTimeSliderValue();
-        EXPECT_EQ(p.vsliderFadeTime->Value(), c.after);
+            playbacklevels::lowerFadeTimeFader(p.entry());
+        EXPECT_EQ(p.transport->vsliderFadeTime->Value(), c.after);
         // The sequence's own times give way only when the slider moved.
         EXPECT_EQ(p.engine().useSequenceFadeTime(), c.after == c.before);
     }
@@ -420,19 +423,19 @@ TEST_F(PlaybackControlTest, SceneNamesBeyondTheStepCountAreNeitherStoredNorRead)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.cuelist().setCurrentStep(2);
     int32_t step = 0;
-    p.setSceneNameForPlayback(step, QStringLiteral("Intro"));
+    playbackentry::setSceneName(p.entry(), step, QStringLiteral("Intro"));
     EXPECT_EQ(step, 2);
     EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Intro"));
 
     step = 3;
-    p.setSceneNameForPlayback(step, QStringLiteral("End"));
-    EXPECT_EQ(p.getSceneNameForPlayback(3), QStringLiteral("End"));
+    playbackentry::setSceneName(p.entry(), step, QStringLiteral("End"));
+    EXPECT_EQ(playbackentry::sceneName(p.entry(), 3), QStringLiteral("End"));
 
     step = 4;
-    p.setSceneNameForPlayback(step, QStringLiteral("Beyond"));
+    playbackentry::setSceneName(p.entry(), step, QStringLiteral("Beyond"));
     EXPECT_EQ(p.cuelist().sceneName(4), QString());
     p.cuelist().setSceneName(4, QStringLiteral("left over"));
-    EXPECT_EQ(p.getSceneNameForPlayback(4), QString());
+    EXPECT_EQ(playbackentry::sceneName(p.entry(), 4), QString());
 }
 
 TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
@@ -456,9 +459,9 @@ TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
         EXPECT_EQ(desk().currentPlayback, 5) << "the playback becomes current in every case";
     }
     p.cuelist().setCurrentStep(4);
-    EXPECT_EQ(p.getSceneStringLong(), QStringLiteral(""));
+    EXPECT_EQ(playbackentry::currentCommand(p.entry()), QStringLiteral(""));
     p.cuelist().setCommand(4, QStringLiteral("0,,,"));
-    EXPECT_EQ(p.getSceneStringLong(), QStringLiteral("0,,,"));
+    EXPECT_EQ(playbackentry::currentCommand(p.entry()), QStringLiteral("0,,,"));
 }
 
 TEST_F(PlaybackControlTest, CurrentStepAnswersItsWaitForGoAndLevels)
@@ -468,12 +471,12 @@ TEST_F(PlaybackControlTest, CurrentStepAnswersItsWaitForGoAndLevels)
     own(p, 1, 1);
     setLevels(p, 2, {{1, 140}, {2, 90}});
     p.cuelist().setCurrentStep(2);
-    EXPECT_FALSE(p.returnCurrentAutoGO());
+    EXPECT_FALSE(playbackentry::currentWaitsForGo(p.entry()));
     p.cuelist().setWaitForGo(2, true);
-    EXPECT_TRUE(p.returnCurrentAutoGO());
-    EXPECT_EQ(p.returnValueOfStep1(1), 140);
-    EXPECT_EQ(p.returnValueOfStep1(2), -1) << "not in the sequence";
-    EXPECT_THROW(p.returnValueOfStep1(513), RangeError);
+    EXPECT_TRUE(playbackentry::currentWaitsForGo(p.entry()));
+    EXPECT_EQ(transport::currentStepLevel(p.entry(), 1), 140);
+    EXPECT_EQ(transport::currentStepLevel(p.entry(), 2), -1) << "not in the sequence";
+    EXPECT_THROW(transport::currentStepLevel(p.entry(), 513), RangeError);
 }
 
 TEST_F(PlaybackControlTest, MaxSequenceStepsSizesTheTablesFiveBeyond)
@@ -515,7 +518,7 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
         p.engine().markRunOut(Transition::FadeDown);
         p.engine().run(c.timerStatus != 0);
 
-        p.movementMoveChannel(10, c.increment);
+        playbacklevels::moveChannel(p.entry(), 10, c.increment);
 
         EXPECT_EQ(p.cuelist().level(10, 1), c.step1);
         EXPECT_EQ(p.cuelist().level(10, 2), c.step2);
@@ -531,7 +534,7 @@ TEST_F(PlaybackControlTest, MovementNudgeWithoutAFileDoesNotMarkTheCuelistAltere
 {
     frmPlayBackControl &p = makePlayback(1, 2);
     p.engine().resume();
-    p.movementMoveChannel(10, 5);
+    playbacklevels::moveChannel(p.entry(), 10, 5);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_EQ(p.livePlaybackName, QString());
 }
@@ -597,7 +600,7 @@ TEST_F(PlaybackControlTest, LoneChannelsOfThisPlaybackAreGivenBack)
     for (int32_t c = 1; c <= 4; ++c)
         desk().loneChannel[c] = true;
 
-    p.releaseMyLoneChannels();
+    transport::releaseLoneChannels(p.entry());
 
     EXPECT_FALSE(desk().loneChannel[1]);
     EXPECT_TRUE(desk().loneChannel[2]) << "a free channel";

@@ -49,16 +49,16 @@ TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMor
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
     ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
-    p.pbDelayIn->setMinMax(0, 10);
-    p.pbDelayIn->setValueTo(5);
-    p.updateProgressBars();
+    p.transport->pbDelayIn->setMinMax(0, 10);
+    p.transport->pbDelayIn->setValueTo(5);
+    p.transport->updateProgressBars();
 
-    EXPECT_EQ(p.pbFadeIn->Max(), 40);
-    EXPECT_EQ(p.pbFadeOut->Max(), 20);
-    EXPECT_EQ(p.pbDelayIn->Max(), 6);
-    EXPECT_EQ(p.pbDelayOut->Max(), 3);
-    EXPECT_EQ(p.pbDelayIn->Value(), 0);
-    EXPECT_EQ(p.pbDelayOut->Value(), 0);
+    EXPECT_EQ(p.transport->pbFadeIn->Max(), 40);
+    EXPECT_EQ(p.transport->pbFadeOut->Max(), 20);
+    EXPECT_EQ(p.transport->pbDelayIn->Max(), 6);
+    EXPECT_EQ(p.transport->pbDelayOut->Max(), 3);
+    EXPECT_EQ(p.transport->pbDelayIn->Value(), 0);
+    EXPECT_EQ(p.transport->pbDelayOut->Value(), 0);
     EXPECT_EQ(panel().pBar[0]->maximum(), 41);
     EXPECT_EQ(panel().pBar[1]->maximum(), 21);
     EXPECT_EQ(panel().pBar[2]->maximum(), 7);
@@ -73,15 +73,15 @@ TEST_F(PlaybackDisplayTest, ABarRefusingAValueGrowsToHoldTheNext)
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
     ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
-    p.updateProgressBars();
+    p.transport->updateProgressBars();
 
-    p.pbFadeOut_ValueChanged(21);
+    p.transport->pbFadeOut_ValueChanged(21);
     EXPECT_EQ(panel().pBar[1]->value(), 21);
     // The fade-down count runs on past its length until the fade-up ends.
-    p.pbFadeOut_ValueChanged(22);
+    p.transport->pbFadeOut_ValueChanged(22);
     EXPECT_EQ(panel().pBar[1]->maximum(), 23);
     EXPECT_EQ(panel().pBar[1]->value(), 21);
-    p.pbFadeOut_ValueChanged(23);
+    p.transport->pbFadeOut_ValueChanged(23);
     EXPECT_EQ(panel().pBar[1]->value(), 23);
     EXPECT_EQ(panel().pBar[1]->maximum(), 23);
 }
@@ -92,17 +92,17 @@ TEST_F(PlaybackDisplayTest, EachSliderMirrorsOnItsOwnColumnOnlyForTheCurrentPlay
     frmPlayBackControl &other = makePlayback(2, 4);
     for (QProgressBar *bar : panel().pBar)
         bar->setMaximum(100);
-    p.pbFadeIn_ValueChanged(11);
-    p.pbFadeOut_ValueChanged(12);
-    p.pbDelayIn_ValueChanged(13);
-    p.pbDelayOut_ValueChanged(14);
-    other.pbFadeIn_ValueChanged(50);
+    p.transport->pbFadeIn_ValueChanged(11);
+    p.transport->pbFadeOut_ValueChanged(12);
+    p.transport->pbDelayIn_ValueChanged(13);
+    p.transport->pbDelayOut_ValueChanged(14);
+    other.transport->pbFadeIn_ValueChanged(50);
     EXPECT_EQ(panel().pBar[0]->value(), 11);
     EXPECT_EQ(panel().pBar[1]->value(), 12);
     EXPECT_EQ(panel().pBar[2]->value(), 13);
     EXPECT_EQ(panel().pBar[3]->value(), 14);
 
-    other.updateProgressBars();
+    other.transport->updateProgressBars();
     EXPECT_EQ(panel().pBar[0]->maximum(), 100);
 }
 
@@ -132,14 +132,14 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     setFadeTimes(p, 2.0f, 2.0f); // 40 ticks: 5 a tick
     ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
     ASSERT_FLOAT_EQ(p.engine().fadeUpIncrement(1), -200.0f / 40.0f);
-    p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.dimmerFactor * 100)));
+    p.transport->sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.dimmerFactor * 100)));
     p.engine().markRunOut(Transition::FadeUp);
-    p.pbFadeIn->setMinMax(0, 40);
+    p.transport->pbFadeIn->setMinMax(0, 40);
     p.engine().resume();
 
-    p.pbFadeIn->dragStart();
+    p.transport->pbFadeIn->dragStart();
     EXPECT_EQ(p.engine().timerStatus(), 0) << "the engine pauses while the fade is held";
-    p.pbFadeIn->scrollTo(20);
+    p.transport->pbFadeIn->scrollTo(20);
 
     EXPECT_EQ(desk().dmxLevels[1], c.written);
     EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 100);
@@ -177,11 +177,11 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
         desk().dmxLevels[ch] = 17;
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
-    p.pbFadeOut->setMinMax(0, 40);
+    p.transport->pbFadeOut->setMinMax(0, 40);
     p.engine().resume();
 
-    p.pbFadeOut->dragStart();
-    p.pbFadeOut->scrollTo(30);
+    p.transport->pbFadeOut->dragStart();
+    p.transport->pbFadeOut->scrollTo(30);
 
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(desk().dmxLevels[1], 50);
@@ -194,17 +194,17 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
 TEST_F(PlaybackDisplayTest, ScrubbingADelaySetsItsCountAndPausesTheEngine)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.pbDelayIn->setMinMax(0, 10);
-    p.pbDelayOut->setMinMax(0, 10);
+    p.transport->pbDelayIn->setMinMax(0, 10);
+    p.transport->pbDelayOut->setMinMax(0, 10);
     p.engine().resume();
     p.engine().markRunOut(Transition::DelayUp);
-    p.pbDelayIn->scrollTo(3);
+    p.transport->pbDelayIn->scrollTo(3);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, 3);
     EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 
     p.engine().resume();
-    p.pbDelayOut->scrollTo(7);
+    p.transport->pbDelayOut->scrollTo(7);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.engine().counter(Transition::DelayDown).count, 7);
 }
@@ -280,7 +280,7 @@ TEST_F(PanelDisplayTest, MainPlaybackShowsStepTimesAndAutoGoRunningOnByItself)
     frmPlayBackControl &p = stepThreeOfTwelve(2);
     p.showFadetimeOnMain();
 
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("3:12"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("3:12"));
     EXPECT_EQ(panel().stepNumber->text(), QStringLiteral("3:12"));
     const std::vector<QString> expected {QStringLiteral("0.6"), QStringLiteral("1.5"), QStringLiteral("0.25"),
         QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5")};
@@ -307,7 +307,7 @@ TEST_F(PanelDisplayTest, PlaybackNineUpdatesItsLabelsButNotTheTimeBoxes)
     const std::vector<QString> before = timeBoxes();
     frmPlayBackControl &p = stepThreeOfTwelve(9);
     p.showFadetimeOnMain();
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("3:12"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("3:12"));
     EXPECT_EQ(panel().stepNumber->text(), QStringLiteral("3:12"));
     EXPECT_EQ(timeBoxes(), before);
     EXPECT_TRUE(midi_->messages.empty());
@@ -325,7 +325,7 @@ TEST_F(PanelDisplayTest, RecordingAndStepsOutsideTheCuelistLeaveTheTimeBoxes)
     p.cuelist().setCurrentStep(13);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("13:12"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("13:12"));
 }
 
 TEST_F(PanelDisplayTest, APlaybackThatIsNotCurrentShowsNothing)
@@ -333,7 +333,7 @@ TEST_F(PanelDisplayTest, APlaybackThatIsNotCurrentShowsNothing)
     frmPlayBackControl &p = stepThreeOfTwelve(2);
     desk().currentPlayback = 1;
     p.showFadetimeOnMain();
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(panel().stepNumber->text(), QStringLiteral("0"));
 }
 
@@ -397,13 +397,13 @@ TEST_P(FadeTimeSliderTest, ValueGivesFadeTimeAndTempo)
     setTickInterval(c.intervalMs);
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
-    p.vsliderFadeTime->scrollTo(c.value);
+    p.transport->vsliderFadeTime->scrollTo(c.value);
 
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), c.seconds);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(1), c.seconds);
     EXPECT_EQ(panel().txtfadeTime[0]->text(), QLatin1String(c.secondsText));
     EXPECT_EQ(panel().txtfadeTime[1]->text(), QLatin1String(c.secondsText));
-    EXPECT_EQ(p.lblBPM->text(), QLatin1String(c.bpmText));
+    EXPECT_EQ(p.transport->lblBPM->text(), QLatin1String(c.bpmText));
     EXPECT_EQ(p.bpmTimer().myBpm(), c.tapTempo);
 }
 
@@ -421,7 +421,7 @@ TEST_F(PlaybackDisplayTest, FadeTimeOfAnotherPlaybackLeavesThePanelBoxes)
     desk().currentPlayback = 1;
     p.cuelist().setCurrentStep(1);
     panel().txtfadeTime[0]->setText(QStringLiteral("kept"));
-    p.vsliderFadeTime->scrollTo(3000);
+    p.transport->vsliderFadeTime->scrollTo(3000);
     EXPECT_EQ(panel().txtfadeTime[0]->text(), QStringLiteral("kept"));
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 1.8f);
 }
@@ -430,10 +430,10 @@ TEST_F(PlaybackDisplayTest, PlaybackThatHasNotStartedIgnoresTheSlider)
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.vsliderFadeTime->scrollTo(4000);
+    p.transport->vsliderFadeTime->scrollTo(4000);
     for (int s = 0; s <= p.cuelist().upperStep(); ++s)
         EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), 1.0f);
-    EXPECT_EQ(p.lblBPM->text(), QStringLiteral("60"));
+    EXPECT_EQ(p.transport->lblBPM->text(), QStringLiteral("60"));
 }
 
 TEST_F(PlaybackDisplayTest, StoppedPlaybackGetsTheTimeForItsCurrentStepOnly)
@@ -441,7 +441,7 @@ TEST_F(PlaybackDisplayTest, StoppedPlaybackGetsTheTimeForItsCurrentStepOnly)
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
     p.cuelist().setCurrentStep(2);
-    p.vsliderFadeTime->scrollTo(1500); // 0.9 s
+    p.transport->vsliderFadeTime->scrollTo(1500); // 0.9 s
     for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s == 2 ? 0.9f : 1.0f;
         EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), expected) << "step " << s;
@@ -461,7 +461,7 @@ TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfte
     startFrom(p, 2, 3); // fades of 20 ticks
     tick(p, 5);
     ASSERT_EQ(p.engine().counter(Transition::FadeUp).count, 5);
-    p.vsliderFadeTime->scrollTo(1500);
+    p.transport->vsliderFadeTime->scrollTo(1500);
     for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s >= 1 && s <= 5 ? 0.9f : 1.0f;
         EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), expected) << "step " << s;
@@ -482,7 +482,7 @@ TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepTo
     p.cuelist().setCurrentStep(1);
     p.engine().resume();
     panel().mouseDownOnFade = true;
-    p.vsliderFadeTime->scrollTo(500); // 0.3 s
+    p.transport->vsliderFadeTime->scrollTo(500); // 0.3 s
     panel().mouseDownOnFade = false;
     for (int s = 1; s <= 5; ++s) {
         EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(s), 0.3f) << "step " << s;
@@ -503,7 +503,7 @@ TEST_F(PlaybackDisplayTest, SlowTempoOnAudioGivesTheLongestFade)
     p.optMode[2]->setChecked(true);
     int32_t bpm = 15;
     p.setFadeTimeSlider(bpm);
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 5000);
     EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 3.0f);
     EXPECT_EQ(p.bpmTimer().myBpm(), 15);
@@ -515,15 +515,15 @@ TEST_F(PlaybackDisplayTest, TempoReachesANonAudioPlaybackOnlyWithGlobal)
     p.cuelist().setCurrentStep(1);
     int32_t bpm = 120;
     p.setFadeTimeSlider(bpm);
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 1000);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 1);
 
     frmSequenceShortcuts::instance().optAllGlobal = true;
     p.setFadeTimeSlider(bpm);
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 833);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 833);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 0.5f);
-    EXPECT_EQ(p.lblBPM->text(), QStringLiteral(" 120"));
+    EXPECT_EQ(p.transport->lblBPM->text(), QStringLiteral(" 120"));
     EXPECT_EQ(p.bpmTimer().myBpm(), 120);
     frmSequenceShortcuts::instance().optAllGlobal = false;
 }
@@ -535,7 +535,7 @@ TEST_F(PlaybackDisplayTest, SameTempoTwiceOnlyResetsTheTapTempoUnlessJustSwitche
     p.optMode[2]->setChecked(true);
     int32_t bpm = 120;
     p.setFadeTimeSlider(bpm);
-    ASSERT_EQ(p.vsliderFadeTime->Value(), 833);
+    ASSERT_EQ(p.transport->vsliderFadeTime->Value(), 833);
 
     p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
     p.cuelist().setFadeUpTime(1, 2.0f);
@@ -560,7 +560,7 @@ TEST_F(PlaybackDisplayTest, TempoZeroChangesNothing)
     p.bpmTimer().resetBPM(77);
     int32_t bpm = 0;
     p.setFadeTimeSlider(bpm);
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 1000);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 77);
 }
@@ -632,9 +632,9 @@ TEST_F(PlaybackDisplayTest, FirstTapGoesToTheLongestFadeAndShowsItsTempo)
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
     clock().advanceMs(1000);
-    p.cmbBeatSync_Click();
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
-    EXPECT_EQ(p.lblBPM->text(), QStringLiteral(" 20"));
+    p.transport->cmbBeatSync_Click();
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 5000);
+    EXPECT_EQ(p.transport->lblBPM->text(), QStringLiteral(" 20"));
     EXPECT_EQ(p.bpmTimer().myBpm(), 20);
     for (int slot = 0; slot < 8; ++slot)
         EXPECT_FLOAT_EQ(p.bpmTimer().tapBpm(slot), 20);
@@ -653,13 +653,13 @@ TEST_F(PlaybackDisplayTest, OneTapAt200FromAFullRingAt120Gives130)
         timer.beatPressed();
     }
     ASSERT_EQ(timer.tapCount(), 8);
-    p.vsliderFadeTime->scrollTo(833);
-    ASSERT_EQ(p.lblBPM->text(), QStringLiteral(" 120"));
+    p.transport->vsliderFadeTime->scrollTo(833);
+    ASSERT_EQ(p.transport->lblBPM->text(), QStringLiteral(" 120"));
 
     clock().advanceMs(300);
-    p.cmbBeatSync_Click();
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 769);
-    EXPECT_EQ(p.lblBPM->text(), QStringLiteral(" 130"));
+    p.transport->cmbBeatSync_Click();
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 769);
+    EXPECT_EQ(p.transport->lblBPM->text(), QStringLiteral(" 130"));
 }
 
 TEST_F(PlaybackDisplayTest, TapWithTempoZeroLeavesTheSlider)
@@ -667,9 +667,9 @@ TEST_F(PlaybackDisplayTest, TapWithTempoZeroLeavesTheSlider)
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
     p.bpmTimer().resetBPM(0);
-    p.cmbBeatSync_Click(); // a first press measures nothing: the tempo stays 0
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
-    EXPECT_EQ(p.lblBPM->text(), QStringLiteral("0"));
+    p.transport->cmbBeatSync_Click(); // a first press measures nothing: the tempo stays 0
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(p.transport->lblBPM->text(), QStringLiteral("0"));
 }
 
 TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnATap)
@@ -690,7 +690,7 @@ TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnAT
     p.cmbBeatSync_MouseUp(2);
     EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 400) << "the release counts as a tap";
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 5000);
 }
 
 } // namespace

@@ -62,8 +62,8 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     EXPECT_EQ(dmx(2), 0); // the fade-down has ended and holds its target
     EXPECT_EQ(dmx(1), 150);
     // The slider stays at its end while the count runs past it.
-    EXPECT_EQ(p.pbFadeOut->Value(), 20);
-    EXPECT_EQ(p.pbFadeIn->Value(), 30);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 20);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 30);
     tick(p, 10);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
@@ -96,7 +96,7 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     auto &other = makePlayback(2, 1);
     own(other, 3, 3);
     setLevels(p, 2, {{1, 200}, {2, 40}, {3, 90}, {4, 60}});
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
     start(p, 1, 2);
     presetOutput(1, 4, 77);
     p.engine().markRunOut(Transition::FadeUp);
@@ -113,7 +113,7 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     // The memories take every channel, whatever its flags.
     EXPECT_EQ(Submaster::instance().myValuemem(4), 60);
     EXPECT_EQ(MasterFader::instance().myValuemem(1), 200);
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("2:3"));
 }
 
 TEST_F(
@@ -171,8 +171,8 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     p.engine().markRunOut(Transition::DelayDown);
     tick(p, 1);
     showDisplays();
-    EXPECT_EQ(p.pbFadeIn->Value(), p.pbFadeIn->Max());
-    EXPECT_EQ(p.pbDelayOut->Value(), 0); // not counted this tick
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), p.transport->pbFadeIn->Max());
+    EXPECT_EQ(p.transport->pbDelayOut->Value(), 0); // not counted this tick
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(p.cuelist().currentStep(), 1); // the fade-down (60 ticks) still runs
 }
@@ -194,7 +194,7 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     p.show();
     own(p, 1, 3);
     setLevels(p, 1, {{1, 200}, {2, 200}, {3, 200}});
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
     p.cuelist().setFollowTime(1, 5.0f); // not waited
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
     p.playbackPriority = 9;
@@ -203,7 +203,7 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     frmPlayBackManager::instance().setfadeInStatusfadeTimes(2.0f, 1.0f, 1);
     presetOutput(1, 3, 200); // the stage as the playback holds it
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
     ASSERT_TRUE(realFade);
     ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     ASSERT_TRUE(p.engine().stacked(2)); // another playback holds a level for channel 2
@@ -258,8 +258,8 @@ TEST_F(PlaybackEngineTest, TicksPerSecondFollowTheOutputClock)
     p.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), 75.0f);
     EXPECT_FLOAT_EQ(p.engine().fadeDownTicks(), 30.0f);
-    EXPECT_EQ(p.pbFadeIn->Max(), 75);
-    EXPECT_EQ(p.pbFadeIn->Value(), 0);
+    EXPECT_EQ(p.transport->pbFadeIn->Max(), 75);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 0);
 }
 
 // ---- failures --------------------------------------------------------------------------
@@ -272,7 +272,7 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
     p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
     start(p, 1, 2);
     p.cuelist().setNextStep(500); // beyond the cuelist's tables
-    p.sliderDimmer->setValueTo(80);
+    p.transport->sliderDimmer->setValueTo(80);
     tick(p, 2);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick\r\n");
@@ -289,7 +289,7 @@ TEST_F(PlaybackEngineTest, PersistentFadeErrorIsCountedNotRewrittenEachTick)
     p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
     start(p, 1, 2);
     p.cuelist().setNextStep(500); // beyond the cuelist's tables
-    p.sliderDimmer->setValueTo(80);
+    p.transport->sliderDimmer->setValueTo(80);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick");
     tick(p, 5);

@@ -59,7 +59,7 @@ protected:
     }
     static bool stripIsBlue(const frmPlayBackControl &p)
     {
-        return backColor(p.Shape3) == kBlue && backColor(p.ckForceFadeTime) == kBlue
+        return backColor(p.transport->Shape3) == kBlue && backColor(p.transport->ckForceFadeTime) == kBlue
             && backColor(p.chkUseMotionfade) == kBlue;
     }
 };
@@ -94,7 +94,7 @@ TEST_F(PlaybackFadesTest, CaptureDividesIntensityAndColourByTheDimmerFactor)
         own(p, 1, 11);
         setLevels(p, 0, {{c.channel, 33}});
         setLevels(p, 1, {{c.channel, 250}});
-        p.sliderDimmer->setValueTo(c.dimmer);
+        p.transport->sliderDimmer->setValueTo(c.dimmer);
         desk().dmxLevels[c.channel] = c.live;
 
         p.fadeFromCurrent(1, true, 0);
@@ -212,7 +212,7 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 6.0f);
     desk().dmxLevels[1] = 90;
 
-    p.fadeFromCurrentOveride(5);
+    transport::fadeFromCurrentOverride(p.entry(), 5);
     EXPECT_EQ(p.cuelist().currentStep(), 4);
     EXPECT_EQ(p.cuelist().nextStep(), 5);
     EXPECT_EQ(p.engine().savedStepNumber(), 4);
@@ -223,11 +223,11 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
 
     p.engine().pause();
     p.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, true);
-    p.fadeFromCurrentOveride(5);
+    transport::fadeFromCurrentOverride(p.entry(), 5);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 4.0f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 6.0f);
 
-    p.fadeFromCurrentOveride(1);
+    transport::fadeFromCurrentOverride(p.entry(), 1);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_TRUE(stripIsBlue(p));
@@ -250,7 +250,7 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         ASSERT_EQ(p.engine().savedStepNumber(), 2);
         ASSERT_EQ(p.engine().savedStepLevel(1), 55);
         p.cuelist().setNextStep(3);
-        p.sliderDimmer->setValueTo(25);
+        p.transport->sliderDimmer->setValueTo(25);
         desk().dmxLevels[1] = 100;
         ShapeGeneratorWin::instance().sizingShape = sizing;
         ShapeGeneratorWin::instance().movingCenter = !sizing;
@@ -278,7 +278,7 @@ TEST_F(PlaybackFadesTest, StepOutsideTheCuelistTablesIsRefused)
 
     p.fadeFromCurrent(beyond, true, 0);
     p.fadeFromCurrent(-1, true, 0);
-    p.fadeFromCurrentOveride(beyond + 1);
+    transport::fadeFromCurrentOverride(p.entry(), beyond + 1);
 
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.cuelist().level(1, 0), 10);
@@ -304,10 +304,10 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
     d.dmxLevels[9] = 80;
     d.dmxLevels[10] = 90;
     d.dmxLevels[11] = 40;
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
 
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
 
     const int32_t target = p.cuelist().stepCount() + 1;
     EXPECT_EQ(p.cuelist().nextStep(), target);
@@ -351,7 +351,7 @@ TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
     desk().dmxLevels[2] = 120;
 
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
 
     EXPECT_EQ(p.cuelist().level(1, 1), 99);
     EXPECT_EQ(p.cuelist().level(2, 1), 7);
@@ -385,7 +385,7 @@ TEST_F(PlaybackFadesTest, FadeOutCutsUnlessTheSequenceOrTheCallerGaveTimes)
         p.engine().markRunOut(Transition::FadeUp);
 
         bool realFade = true;
-        p.fadeOutFromCurrent(realFade, 0);
+        transport::fadeOut(p.entry(), realFade, 0);
 
         EXPECT_EQ(realFade, c.realFadeAfter);
         EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(3), c.upTime);
@@ -415,7 +415,7 @@ TEST_F(PlaybackFadesTest, FadeOutOverAPendingBorrowedStepStartsTheCountsAgain)
         p.engine().markRunOut(Transition::DelayDown);
 
         bool realFade = true;
-        p.fadeOutFromCurrent(realFade, 0);
+        transport::fadeOut(p.entry(), realFade, 0);
 
         EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, pending ? 0 : 4);
         EXPECT_EQ(p.engine().counter(Transition::DelayDown).runOut, !pending);
@@ -434,17 +434,17 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
     other.cuelist().setCurrentStep(2);
     setLevels(other, 2, {{1, 200}, {9, 0}, {10, 60}});
     other.show();
-    if (other.returnValueOfStep1(1) != 200)
+    if (transport::currentStepLevel(other.entry(), 1) != 200)
         GTEST_SKIP() << "the other playback cannot yet answer for its channels";
 
     p.cuelist().setCurrentStep(1);
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
     desk().dmxLevels[9] = 70;
     desk().dmxLevels[10] = 80;
 
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
 
     const int32_t target = p.cuelist().stepCount() + 1;
     EXPECT_EQ(p.cuelist().level(1, target), 100);
@@ -463,7 +463,7 @@ TEST_F(PlaybackFadesTest, FadeOutFromAStepOutsideTheTablesReportsAndDoesNotStart
     dialogs().ok();
 
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
 
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_EQ(dialogs().messages()[0], QStringLiteral(" Fade From Subscript out of range"));
@@ -628,8 +628,8 @@ TEST_F(PlaybackDimmerTest, DimmerRescalesTheDimmerChannelRoundingHalvesToEven)
         p.setTheSliderValue(50);
         EXPECT_EQ(desk().dmxLevels[1], c.written);
     }
-    EXPECT_EQ(p.sliderDimmer->Value(), 50);
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.5f);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 50);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.5f);
     // The fixture has a dimmer: its colour channels are left to the engine.
     for (int32_t c = 2; c <= 4; ++c)
         EXPECT_EQ(desk().dmxLevels[c], 77) << c;
@@ -649,7 +649,7 @@ TEST_F(PlaybackDimmerTest, GrandMasterAtZeroDarkensOwnedDimmersAndColoursOfFixtu
     p.changeGrandMaster();
 
     DeskState &d = desk();
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.0f);
     EXPECT_EQ(d.dmxLevels[1], 0) << "dimmer channel";
     for (int32_t c : {5, 6, 8})
         EXPECT_EQ(d.dmxLevels[c], 0) << "red, green and red1 of the RGB fixture, channel " << c;
@@ -680,9 +680,9 @@ TEST_F(PlaybackDimmerTest, DimmerOfAPlaybackAtStepZeroWritesNothing)
 
     p.setTheSliderValue(30);
 
-    EXPECT_EQ(p.sliderDimmer->Value(), 30);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 30);
     EXPECT_EQ(p.getDimmerValue(), 30);
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.3f);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.3f);
     for (int32_t c = 1; c <= 14; ++c)
         EXPECT_EQ(desk().dmxLevels[c], 77) << c;
 }
@@ -720,13 +720,13 @@ TEST_F(PlaybackFadesTest, FactorIsGrandMasterTimesDimmer)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     setGrandMaster(80);
-    p.changeDimmerValue(50);
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.4f);
+    p.transport->changeDimmerValue(50);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.4f);
     EXPECT_EQ(p.getDimmerValue(), 50);
 
-    p.changeDimmerValue(100);
-    EXPECT_EQ(p.sliderDimmer->Value(), 100);
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.8f);
+    p.transport->changeDimmerValue(100);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 100);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.8f);
 }
 
 TEST_F(PlaybackFadesTest, MovingTheDimmerByHandMirrorsOnThePanelForTheCurrentPlayback)
@@ -735,13 +735,13 @@ TEST_F(PlaybackFadesTest, MovingTheDimmerByHandMirrorsOnThePanelForTheCurrentPla
     frmPlayBackControl &q = makePlayback(2, 3);
     desk().currentPlayback = 1;
 
-    p.sliderDimmer->scrollTo(35);
+    p.transport->sliderDimmer->scrollTo(35);
     EXPECT_EQ(Main::instance().sldrDimmer->Value(), 35);
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.35f);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.35f);
 
-    q.sliderDimmer->scrollTo(60);
+    q.transport->sliderDimmer->scrollTo(60);
     EXPECT_EQ(Main::instance().sldrDimmer->Value(), 35);
-    EXPECT_FLOAT_EQ(q.getSliderValue(), 0.6f);
+    EXPECT_FLOAT_EQ(q.engine().dimmerFactor(), 0.6f);
 }
 
 // =======================================================================================
@@ -796,7 +796,7 @@ TEST_F(PlaybackFadesTest, MovementRangeGivesHighAndLow)
     setLevels(p, 1, {{9, 40}});
     setLevels(p, 2, {{9, 200}});
     setLevels(p, 3, {{9, 120}});
-    const frmPlayBackControl::MovementRange r = p.findMovementRange(1);
+    const frmPlayBackControl::MovementRange r = playbacklevels::movementRange(p.entry(), 1);
     EXPECT_EQ(r.highPan, 200);
     EXPECT_EQ(r.lowPan, 40);
     EXPECT_EQ(r.panCenter, 120);

@@ -20,14 +20,14 @@ namespace {
 
 // What a window would have been told.
 struct RecordingView final : PlaybackLevelView {
-    std::vector<int32_t> dimmers, faders, tempos;
+    std::vector<int32_t> dimmers, faders, tapped;
     std::vector<FadeTimeTaken> taken;
     int faderSets = 0;
     int stepFades = 0;
     void dimmerShown(int32_t value) override { dimmers.push_back(value); }
     void fadeTimeFaderShown(int32_t value) override { faders.push_back(value); }
     void fadeTimeTaken(const FadeTimeTaken &t) override { taken.push_back(t); }
-    void tempoTaken(int32_t bpm) override { tempos.push_back(bpm); }
+    void tempoTapped(int32_t bpm) override { tapped.push_back(bpm); }
     void fadeTimeFaderSet() override { ++faderSets; }
     void stepFadesComputed(const StepFades &) override { ++stepFades; }
     std::vector<std::pair<int32_t, int32_t>> crossfades;
@@ -195,7 +195,8 @@ TEST_F(PlaybackLevelsTest, TheFadeTimeFaderChangesTheStepTimesAsTheWindowsFaderD
         ASSERT_EQ(view.taken.size(), 1u);
         EXPECT_FLOAT_EQ(view.taken[0].fadeTime, 0.6f);
         EXPECT_EQ(view.taken[0].bpm, 100);
-        EXPECT_EQ(view.tempos, std::vector<int32_t> {100}) << "the tap tempo starts from it";
+        EXPECT_EQ(p->tapTempo.myBpm(), 100) << "the tap tempo starts from it";
+        EXPECT_FLOAT_EQ(p->tapTempo.tapBpm(7), 100.0f);
         EXPECT_EQ(view.stepFades, 1);
         EXPECT_EQ(p->engine.counter(Transition::FadeUp).runOut, c.running)
             << "a running transition ends its fades";
@@ -221,7 +222,7 @@ TEST_F(PlaybackLevelsTest, TheFadeTimeFaderAtItsEndsAndBeforeTheFirstStep)
     playbacklevels::setFadeTimeFader(*p, 0);
     EXPECT_FLOAT_EQ(p->cuelist.fadeUpTime(1), 0.0f);
     EXPECT_EQ(view.taken.back().bpm, 600000);
-    EXPECT_EQ(view.tempos, std::vector<int32_t> {20}) << "a tempo that fast is no beat";
+    EXPECT_EQ(p->tapTempo.myBpm(), 20) << "a tempo that fast is no beat";
 
     // The desk's fade keys move it by five while it stays more than 10 inside its range.
     struct Step {
@@ -252,7 +253,7 @@ TEST_F(PlaybackLevelsTest, ATempoSetsTheFaderSoThatOneFadeLastsOneBeat)
     // Not on Audio and without "Global" a tempo passes the playback by.
     playbacklevels::takeTempo(*p, 120);
     EXPECT_EQ(p->fadeTimeFader, 1000);
-    EXPECT_TRUE(view.tempos.empty());
+    EXPECT_EQ(p->tapTempo.myBpm(), 1) << "the tap tempo as it was made";
 
     p->triggerOption = 2;
     playbacklevels::takeTempo(*p, 120);
@@ -260,13 +261,14 @@ TEST_F(PlaybackLevelsTest, ATempoSetsTheFaderSoThatOneFadeLastsOneBeat)
     EXPECT_FLOAT_EQ(p->cuelist.fadeUpTime(1), 0.5f);
     EXPECT_FALSE(p->engine.useSequenceFadeTime());
     EXPECT_EQ(view.taken.back().bpm, 120);
-    EXPECT_EQ(view.tempos, (std::vector<int32_t> {120, 120}));
+    EXPECT_EQ(p->tapTempo.myBpm(), 120);
 
     // The same tempo again only reseeds the tap tempo, unless Audio was just chosen.
     const size_t applied = view.taken.size();
+    p->tapTempo.resetBPM(90);
     playbacklevels::takeTempo(*p, 120);
     EXPECT_EQ(view.taken.size(), applied);
-    EXPECT_EQ(view.tempos.back(), 120);
+    EXPECT_EQ(p->tapTempo.myBpm(), 120);
     p->applyBpmFadeTime = true;
     playbacklevels::takeTempo(*p, 120);
     EXPECT_EQ(view.taken.size(), applied + 1);
@@ -279,7 +281,7 @@ TEST_F(PlaybackLevelsTest, ATempoSetsTheFaderSoThatOneFadeLastsOneBeat)
     EXPECT_EQ(p->fadeTimeFader, 5000);
     EXPECT_FLOAT_EQ(p->cuelist.fadeUpTime(1), 3.0f);
     playbacklevels::takeTempo(*p, 0);
-    EXPECT_EQ(view.tempos.back(), 15) << "no tempo, nothing";
+    EXPECT_EQ(p->tapTempo.myBpm(), 15) << "no tempo, nothing";
 }
 
 TEST_F(PlaybackLevelsTest, TheStepsOwnTimesAndTheFadersTimeWithoutAWindow)

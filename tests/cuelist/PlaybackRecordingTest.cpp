@@ -281,7 +281,7 @@ TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimm
         own(p, 1, 1);
         own(p, 21, 21);
         p.cuelist().setCurrentStep(2);
-        p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.factor * 100)));
+        p.transport->sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.factor * 100)));
         desk().dmxLevels[1] = c.output;
         desk().dmxLevels[21] = c.output;
         p.updateCurrentSceneValues();
@@ -456,7 +456,7 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_TRUE(p.theSequenceFilename.isEmpty());
-    EXPECT_TRUE(p.returnMyBlackOutStatus());
+    EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_FALSE(p.iAmLivePlayback);

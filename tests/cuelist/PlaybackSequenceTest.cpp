@@ -123,7 +123,7 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     // load brings.
     p.cuelist().setStepCount(4);
     bool realFade = true;
-    p.fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(p.entry(), realFade, 0);
     ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     p.livePlaybackName = QStringLiteral("Live");
     p.cuelist().setCurrentStep(4);
@@ -673,7 +673,7 @@ TEST_F(PlaybackSequenceTest, TheChaseModeCommandWithSaveRewritesTheTriggerOfTheL
         ASSERT_TRUE(writeSequenceFile(path, f));
         const QByteArray before = readFile(path);
         manager.setChaseMode(3, c.mode, c.save);
-        EXPECT_EQ(p.getTriggerType(), c.triggerType);
+        EXPECT_EQ(PlaybackSet::triggerType(p.entry()), c.triggerType);
         QByteArray expected = before;
         if (c.stored)
             expected.replace(2 * kRec + 578, 30, QByteArray(1, c.stored) + QByteArray(29, ' '));

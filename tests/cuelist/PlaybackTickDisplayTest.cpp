@@ -56,7 +56,7 @@ protected:
         p.cuelist().setNextStep(2);
         p.engine().restartTransition();
         p.calculateStepFadeValues();
-        p.updateProgressBars();
+        p.transport->updateProgressBars();
         p.engine().resume();
         p.show();
         Main::instance().show();
@@ -80,22 +80,22 @@ TEST_F(PlaybackTickDisplayTest, TheFadeSlidersAndPanelBarsCatchUpInTheEventLoopN
 {
     frmPlayBackControl &p = runningCrossfade();
     Main &panel = Main::instance();
-    ASSERT_EQ(p.pbFadeIn->Max(), 40);
+    ASSERT_EQ(p.transport->pbFadeIn->Max(), 40);
     ASSERT_EQ(panel.pBar[0]->maximum(), 41);
     PaintCounter barPaints(panel.pBar[0]);
-    QSignalSpy sliderMoves(p.pbFadeIn, &Slider::ValueChanged);
+    QSignalSpy sliderMoves(p.transport->pbFadeIn, &Slider::ValueChanged);
     QSignalSpy barMoves(panel.pBar[0], &QProgressBar::valueChanged);
 
     outputTicks(5);
     EXPECT_EQ(desk().dmxLevels[1], 31) << "the levels go out on every tick";
-    EXPECT_EQ(p.pbFadeIn->Value(), 0) << "the tick leaves the slider alone";
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 0) << "the tick leaves the slider alone";
     EXPECT_EQ(panel.pBar[0]->value(), 0);
     EXPECT_EQ(barPaints.paints, 0);
     EXPECT_TRUE(displayRefresh().active());
 
     eventLoop();
-    EXPECT_EQ(p.pbFadeIn->Value(), 5);
-    EXPECT_EQ(p.pbFadeOut->Value(), 5);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 5);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 5);
     EXPECT_EQ(panel.pBar[0]->value(), 5);
     EXPECT_EQ(panel.pBar[1]->value(), 5);
     EXPECT_EQ(sliderMoves.count(), 1) << "five ticks, one change shown";
@@ -105,7 +105,7 @@ TEST_F(PlaybackTickDisplayTest, TheFadeSlidersAndPanelBarsCatchUpInTheEventLoopN
     outputTicks(1);
     EXPECT_EQ(barPaints.paints, 1);
     eventLoop();
-    EXPECT_EQ(p.pbFadeIn->Value(), 6);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 6);
     EXPECT_EQ(barPaints.paints, 2);
 }
 
@@ -118,10 +118,10 @@ TEST_F(PlaybackTickDisplayTest, ATickThatChangesNothingShownTouchesNoControl)
     p.cuelist().setFadeUpTime(1, 100.0f);
     outputTicks(1);
     eventLoop();
-    ASSERT_EQ(p.pbFadeOut->Value(), p.pbFadeOut->Max());
-    QSignalSpy fadeOutMoves(p.pbFadeOut, &Slider::ValueChanged);
+    ASSERT_EQ(p.transport->pbFadeOut->Value(), p.transport->pbFadeOut->Max());
+    QSignalSpy fadeOutMoves(p.transport->pbFadeOut, &Slider::ValueChanged);
     QSignalSpy barMoves(Main::instance().pBar[1], &QProgressBar::valueChanged);
-    PaintCounter sliderPaints(p.pbFadeOut);
+    PaintCounter sliderPaints(p.transport->pbFadeOut);
 
     for (int i = 0; i < 4; ++i) {
         outputTicks(1);
@@ -130,7 +130,7 @@ TEST_F(PlaybackTickDisplayTest, ATickThatChangesNothingShownTouchesNoControl)
     EXPECT_EQ(fadeOutMoves.count(), 0);
     EXPECT_EQ(barMoves.count(), 0);
     EXPECT_EQ(sliderPaints.paints, 0);
-    EXPECT_EQ(p.pbFadeIn->Value(), 5) << "the fade that moves is still shown";
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 5) << "the fade that moves is still shown";
 
     // With nothing running, the refresh stops waking the desk.
     p.engine().pause();
@@ -145,17 +145,17 @@ TEST_F(PlaybackTickDisplayTest, AStepChangeInsideTheTickIsNotUndoneByTheTransiti
     frmPlayBackControl &p = runningCrossfade();
     outputTicks(39);
     eventLoop();
-    ASSERT_EQ(p.pbFadeIn->Value(), 39);
+    ASSERT_EQ(p.transport->pbFadeIn->Value(), 39);
     // The 40th tick ends the transition: the step advance starts the next one at 0.
     outputTicks(1);
     ASSERT_EQ(p.cuelist().currentStep(), 2);
-    EXPECT_EQ(p.pbFadeIn->Value(), 0);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 0);
     eventLoop();
-    EXPECT_EQ(p.pbFadeIn->Value(), 0) << "the last count of the old transition is not shown";
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 0) << "the last count of the old transition is not shown";
     EXPECT_EQ(Main::instance().pBar[0]->value(), 0);
     outputTicks(3);
     eventLoop();
-    EXPECT_EQ(p.pbFadeIn->Value(), 3);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 3);
 }
 
 TEST_F(PlaybackTickDisplayTest, TheHoldBarIsTheCurrentPlaybacksAtTheTimeOfTheRefresh)

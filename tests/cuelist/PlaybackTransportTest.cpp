@@ -3,6 +3,8 @@
 // of the playback's channels, and what the panel does when a playback starts or stops.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -132,9 +134,9 @@ TEST_F(PlaybackTransportTest, PauseFlipsTheEngineAndIsRecorded)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     Scheduler::instance().setRecordMode(true);
-    p.cmdPause_Click();
+    p.transport->cmdPause_Click();
     EXPECT_EQ(p.engine().timerStatus(), -1);
-    p.cmdPause_Click();
+    p.transport->cmdPause_Click();
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Pause Playback", "Pause Playback"}));
 }
@@ -177,11 +179,11 @@ TEST_F(PlaybackTransportTest, BackButtonOnTheFirstSceneStepsOnToTheSecond)
     p.show();
     p.cuelist().setCurrentStep(1);
     p.cuelist().setPreviousStep(3); // step 1 reached by the wrap from the last step
-    QTest::mouseClick(p.cmdBack, Qt::LeftButton);
+    QTest::mouseClick(p.transport->cmdBack, Qt::LeftButton);
     EXPECT_EQ(p.cuelist().previousStep(), 1);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.cuelist().nextStep(), 3);
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("2:3"));
     EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
@@ -252,7 +254,7 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     p.engine().holdAfterOneStep();
     p.engine().resume();
     p.recordPlusLast = true;
-    p.lblStepNumber->setText(QStringLiteral("2:3"));
+    p.transport->lblStepNumber->setText(QStringLiteral("2:3"));
     Main::instance().stepNumber->setText(QStringLiteral("5:9"));
     Scheduler::instance().setRecordMode(true);
 
@@ -266,7 +268,7 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
         flags(desk().loneChannel, 1, 7), std::vector<bool>({false, false, false, false, true, false, true}));
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.cuelist().nextStep(), 1);
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(Main::instance().stepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_FALSE(p.engine().stopAfterStep());
@@ -313,20 +315,20 @@ TEST_F(PlaybackTransportTest, BlackoutClosesTheShutterAloneAndRestoresItsStepLev
     desk().loneChannel[2] = true;
     p.blackoutReleased = true;
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_FALSE(p.blackoutReleased);
-    EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
+    EXPECT_EQ(backColor(p.transport->cmdBlackOut), kWhite);
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 0, 100, 90}));
     EXPECT_EQ(p.engine().runningLevel(2), 0.0f);
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>({false, true, false, false}));
     EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>({false, true, false, false}));
     EXPECT_FALSE(desk().loneChannel[2]);
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_TRUE(p.blackoutReleased);
-    EXPECT_EQ(backColor(p.cmdBlackOut), kBlack);
+    EXPECT_EQ(backColor(p.transport->cmdBlackOut), kBlack);
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 255, 100, 90}));
     EXPECT_EQ(p.engine().runningLevel(2), 255.0f);
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>(4, false));
@@ -343,7 +345,7 @@ TEST_F(PlaybackTransportTest, BlackoutWithoutShutterKeepsMovementAndStrobeLit)
         p, {{11, 200}, {12, 100}, {13, 10}, {14, 90}, {15, 20}, {16, 30}, {17, 40}, {18, 150}, {19, 60}});
     p.blackoutReleased = true;
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_EQ(output(11, 19), std::vector<int32_t>({0, 100, 10, 90, 20, 30, 40, 0, 60}));
     const std::vector<bool> darkened {true, false, false, false, false, false, false, true, false};
@@ -351,7 +353,7 @@ TEST_F(PlaybackTransportTest, BlackoutWithoutShutterKeepsMovementAndStrobeLit)
     EXPECT_EQ(flags(desk().spotlightChannel, 11, 19), darkened);
     EXPECT_EQ(p.engine().runningLevel(18), 0.0f);
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_EQ(output(11, 19), std::vector<int32_t>({200, 100, 10, 90, 20, 30, 40, 150, 60}));
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 11, 19), std::vector<bool>(9, false));
@@ -370,14 +372,14 @@ TEST_F(PlaybackTransportTest, BlackoutGivesStandAloneChannelsBackTheirState)
     desk().spotlightChannel[18] = true; // and so is the red of the plain fixture
     p.blackoutReleased = true;
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_EQ(desk().dmxLevels[2], 255) << "a stand-alone shutter is left alone";
     EXPECT_FALSE(desk().playbackBlackoutFlag[2]);
     EXPECT_EQ(desk().dmxLevels[18], 0) << "without a shutter a stand-alone channel is darkened too";
     EXPECT_TRUE(desk().playbackBlackoutFlag[18]);
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_EQ(desk().dmxLevels[18], 150);
     EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>({false, true, false, false}));
@@ -397,10 +399,10 @@ TEST_F(PlaybackTransportTest, TopPriorityPlaybackDarkensNothingButSwitchesItsSta
     p.blackoutReleased = true;
     Scheduler::instance().setRecordMode(true);
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_FALSE(p.blackoutReleased);
-    EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
+    EXPECT_EQ(backColor(p.transport->cmdBlackOut), kWhite);
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Blackout Playback"}));
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({0, 255, 0, 0}));
     EXPECT_EQ(desk().dmxLevels[11], 200);
@@ -413,13 +415,13 @@ TEST_F(PlaybackTransportTest, SchedulerRecordsGoingDarkThenComingBack)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
     p.blackoutReleased = true;
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
     EXPECT_TRUE(recordedKinds().empty()) << "nothing is recorded outside record mode";
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     Scheduler::instance().setRecordMode(true);
-    p.cmdBlackOut_Click(); // dark
-    p.cmdBlackOut_Click(); // lit again
+    p.transport->cmdBlackOut_Click(); // dark
+    p.transport->cmdBlackOut_Click(); // lit again
     // Each row is named for what was pressed, and plays back as that.
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Blackout Playback", "Restore Blackout"}));
 }
@@ -431,17 +433,17 @@ TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered
     own(p, 1, 4);
     standOnStep1(p, {{2, 255}});
     p.blackoutReleased = true;
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
     ASSERT_TRUE(desk().spotlightChannel[2]);
 
-    p.blackOutMyControlledShutters(true, true, false, false);
+    transport::blackout(p.entry(), true, true, false, false);
 
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 0);
     EXPECT_TRUE(desk().playbackBlackoutFlag[2]);
     EXPECT_FALSE(p.cuelist().spotlightBeforeBlackout(2));
 
-    p.blackOutMyControlledShutters(true, false, false, false);
+    transport::blackout(p.entry(), true, false, false, false);
 
     EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 255);
@@ -456,11 +458,11 @@ TEST_F(PlaybackTransportTest, NewWindowsFirstBlackoutPressReleasesAndTheSecondDa
     standOnStep1(p, {{1, 200}, {2, 255}});
     ASSERT_FALSE(p.blackoutReleased);
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
     EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(output(1, 2), std::vector<int32_t>({200, 255}));
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(output(1, 2), std::vector<int32_t>({200, 0}));
 }
@@ -473,15 +475,15 @@ TEST_F(PlaybackTransportTest, PanelBlackoutButtonFollowsTheCurrentPlaybackOneCal
     desk().currentPlayback = 1;
     p.blackoutReleased = true;
 
-    p.cmdBlackOut_Click(); // dark
-    p.cmdBlackOut_Click(); // released
+    p.transport->cmdBlackOut_Click(); // dark
+    p.transport->cmdBlackOut_Click(); // released
     EXPECT_EQ(panel->themeColor(), kWhite);
-    p.cmdBlackOut_Click(); // dark
+    p.transport->cmdBlackOut_Click(); // dark
     EXPECT_EQ(panel->themeColor(), kBlack);
 
     other.blackoutReleased = true;
-    other.cmdBlackOut_Click();
-    other.cmdBlackOut_Click();
+    other.transport->cmdBlackOut_Click();
+    other.transport->cmdBlackOut_Click();
     EXPECT_EQ(panel->themeColor(), kBlack) << "a playback that is not current leaves the panel alone";
 }
 
@@ -506,11 +508,11 @@ TEST_F(PlaybackTransportTest, BlackoutReleaseWritesIntensityAndColourThroughTheM
         own(p, 11, 19);
         standOnStep1(p, {{11, 201}, {18, 203}, {19, 201}});
         p.blackoutReleased = true;
-        p.cmdBlackOut_Click();
+        p.transport->cmdBlackOut_Click();
         frmPageSubmasters::instance().sldrGrandMaster->setValueTo(c.grandMaster);
-        p.sliderDimmer->setValueTo(c.dimmer);
+        p.transport->sliderDimmer->setValueTo(c.dimmer);
 
-        p.cmdBlackOut_Click();
+        p.transport->cmdBlackOut_Click();
 
         EXPECT_EQ(std::vector<int32_t>({desk().dmxLevels[11], desk().dmxLevels[18], desk().dmxLevels[19]}),
             c.restored);
@@ -534,7 +536,7 @@ TEST_F(PlaybackTransportTest, BlackoutErrorIsReportedAndKeepsTheSwitch)
     p.blackoutReleased = true;
     dialogs().ok();
 
-    p.cmdBlackOut_Click();
+    p.transport->cmdBlackOut_Click();
 
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {" Error in blackout: Subscript out of range"});
     EXPECT_FALSE(p.blackoutReleased);
@@ -563,7 +565,7 @@ TEST_F(PlaybackTransportTest, TriggerTypeCodesSelectTheOptionAndAdvanceMode)
 
         EXPECT_TRUE(p.optMode[size_t(c.option)]->isChecked());
         EXPECT_EQ(p.engine().autoAdvance(), c.autoAdvance);
-        EXPECT_EQ(p.getTriggerType(), c.reported);
+        EXPECT_EQ(PlaybackSet::triggerType(p.entry()), c.reported);
         EXPECT_EQ(p.engine().useSequenceFadeTime(), c.code != 2) << "Audio runs on the tempo's fade time";
         EXPECT_EQ(p.applyBpmFadeTime, c.code == 2);
     }
@@ -576,10 +578,10 @@ TEST_F(PlaybackTransportTest, UnknownTriggerTypeChangesNothingAndDisagreementRea
     p.setTriggerType(7);
     EXPECT_TRUE(p.optMode[1]->isChecked());
     EXPECT_FALSE(p.engine().autoAdvance());
-    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
 
     p.engine().changeOption(&PlaybackOptions::autoAdvance, true); // the option says Play Trigger
-    EXPECT_EQ(p.getTriggerType(), 0);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 0);
 }
 
 TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
@@ -589,7 +591,7 @@ TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
     desk().currentPlayback = 2;
 
     p.chkUseMotionfade->setChecked(false);
-    p.chkUseMotionfade_Click();
+    p.transport->chkUseMotionfade_Click();
 
     EXPECT_FALSE(p.engine().useMotionfade());
     EXPECT_FALSE(current.engine().useMotionfade());
@@ -599,12 +601,12 @@ TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
 TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.setWaitForGO(true);
+    playbackentry::setCurrentWaitForGo(p.entry(), true);
     EXPECT_EQ(waitFlags(p.cuelist()), std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
     p.cuelist().setCurrentStep(2);
-    p.setWaitForGO(true);
+    playbackentry::setCurrentWaitForGo(p.entry(), true);
     EXPECT_TRUE(p.cuelist().waitForGo(2));
-    p.setWaitForGO(false);
+    playbackentry::setCurrentWaitForGo(p.entry(), false);
     EXPECT_FALSE(p.cuelist().waitForGo(2));
 }
 
@@ -692,12 +694,12 @@ TEST_F(PlaybackTransportTest, GoOnAMainPlaybackRefreshesThePanel)
 {
     frmPlayBackControl &outside = makePlayback(9, 2);
     desk().currentPlayback = 9;
-    outside.cmdGo_MouseUp();
+    outside.transport->cmdGo_MouseUp();
     EXPECT_FALSE(Main::instance().playing) << "playbacks from 9 on do not reach the panel";
 
     frmPlayBackControl &p = makePlayback(2, 2);
     desk().currentPlayback = 2;
-    p.cmdGo_MouseUp();
+    p.transport->cmdGo_MouseUp();
     EXPECT_TRUE(Main::instance().playing);
     EXPECT_EQ(Main::instance().stepNumber->palette().color(QPalette::WindowText), QColor(0, 192, 0));
 }
@@ -734,7 +736,7 @@ TEST_F(PlaybackTransportTest, ClearOnAMainPlaybackReachesThePanelsStop)
     own(p, 1, 1);
     desk().loneChannel[1] = true;
     desk().currentPlayback = 1;
-    p.cmdClear_MouseUp();
+    p.transport->cmdClear_MouseUp();
     EXPECT_FALSE(desk().loneChannel[1]);
 }
 

@@ -105,7 +105,7 @@ TEST_F(PlaybackWindowMemoryTest, APlayingWindowHoldsWhatItsFadesMoveUntilItsSequ
     own(p, 1, 2);
     setFadeTimes(p, 1.0f, 1.0f);
     p.show();
-    QTest::mouseClick(p.cmdGo, Qt::LeftButton);
+    QTest::mouseClick(p.transport->cmdGo, Qt::LeftButton);
     tick(p, 1);
     EXPECT_EQ(desk().dmxLevels[1], 200) << "GO from the slot before the first step cuts to it";
     EXPECT_EQ(desk().dmxLevels[2], 100);

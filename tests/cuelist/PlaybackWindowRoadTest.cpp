@@ -227,10 +227,12 @@ TEST_F(PlaybackWindowRoadTest, EveryControlIsReachableAtBothScreenSizes)
         std::cout << "frmPlayBackControl at " << screen.width() << "x" << screen.height() << ", "
                   << describe(report).toStdString() << '\n';
         for (QWidget *control :
-            std::initializer_list<QWidget *> {p.cmdGo, p.cmdPause, p.cmdBack, p.cmdFoward, p.cmdClear,
-                p.cmdBlackOut, p.cmdRecordScene, p.cmdRecordAndAddScene, p.pbFadeIn, p.pbFadeOut, p.pbDelayIn,
-                p.pbDelayOut, p.sliderDimmer, p.vsliderFadeTime, p.cmbBeatSync, p.optMode[0], p.optMode[1],
-                p.optMode[2], p.ckForceFadeTime, p.chkUseMotionfade, p.msfgSequenceDetail, p.VScroll1})
+            std::initializer_list<QWidget *> {p.transport->cmdGo, p.transport->cmdPause, p.transport->cmdBack,
+                p.transport->cmdFoward, p.transport->cmdClear, p.transport->cmdBlackOut, p.cmdRecordScene,
+                p.cmdRecordAndAddScene, p.transport->pbFadeIn, p.transport->pbFadeOut, p.transport->pbDelayIn,
+                p.transport->pbDelayOut, p.transport->sliderDimmer, p.transport->vsliderFadeTime,
+                p.cmbBeatSync, p.optMode[0], p.optMode[1], p.optMode[2], p.transport->ckForceFadeTime,
+                p.chkUseMotionfade, p.msfgSequenceDetail, p.VScroll1})
             EXPECT_TRUE(report.checked.join(u'\n').contains(control->objectName()))
                 << control->objectName().toStdString() << " was not looked at:\n"
                 << describe(report).toStdString();
@@ -256,20 +258,21 @@ TEST_F(PlaybackWindowRoadTest, AnInactivePlaybackKeepsItsTextsReadable)
     QApplication::processEvents();
     frmPlayBackControl &p = playback();
     ASSERT_EQ(backColor(&p), 0x404040);
-    EXPECT_EQ(p.cmdGo->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(p.transport->cmdGo->palette().color(QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(p.msfgSequenceDetail->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(p.cmdPause->palette().color(QPalette::ButtonText), QColor(Qt::black)) << "on its light grey";
+    EXPECT_EQ(p.transport->cmdPause->palette().color(QPalette::ButtonText), QColor(Qt::black))
+        << "on its light grey";
     saveWindowShot(&p, QStringLiteral("frmPlayBackControl_inactive"));
 }
 
 TEST_F(PlaybackWindowRoadTest, AResizeStretchesTheGridAndTheShortcutFrame)
 {
     frmPlayBackControl &p = playback();
-    const QRect goBefore = p.cmdGo->geometry();
+    const QRect goBefore = p.transport->cmdGo->geometry();
     const int gridBefore = p.msfgSequenceDetail->width();
     p.resize(1200, 600);
     QApplication::processEvents();
-    EXPECT_EQ(p.cmdGo->geometry(), goBefore) << "the controls on the left keep their places";
+    EXPECT_EQ(p.transport->cmdGo->geometry(), goBefore) << "the controls on the left keep their places";
     EXPECT_GT(p.msfgSequenceDetail->width(), gridBefore);
     // 100 twips short of the right edge inside the window's frame, the bar along the
     // shortcut frame's right edge.
@@ -295,28 +298,28 @@ TEST_F(PlaybackWindowRoadTest, GoPauseBackAndClearClickedOnTheWindowDriveTheOutp
     loadTwoSteps();
     frmPlayBackControl &p = playback();
 
-    clickOn(p.cmdGo);
+    clickOn(p.transport->cmdGo);
     EXPECT_EQ(afterTicks(30), (std::vector<int> {200, 0})) << "GO fades into step 1";
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("1:2"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("1:2"));
 
-    clickOn(p.cmdGo);
+    clickOn(p.transport->cmdGo);
     const std::vector<int> halfWay = afterTicks(4);
     ASSERT_GT(halfWay[0], 0);
     ASSERT_LT(halfWay[0], 200);
-    clickOn(p.cmdPause);
-    EXPECT_EQ(backColor(p.cmdPause), kPauseLit);
+    clickOn(p.transport->cmdPause);
+    EXPECT_EQ(backColor(p.transport->cmdPause), kPauseLit);
     EXPECT_EQ(afterTicks(10), halfWay) << "Pause holds the fade where it is";
-    clickOn(p.cmdPause);
-    EXPECT_EQ(backColor(p.cmdPause), kPauseDark);
+    clickOn(p.transport->cmdPause);
+    EXPECT_EQ(backColor(p.transport->cmdPause), kPauseDark);
     EXPECT_EQ(afterTicks(30), (std::vector<int> {0, 100})) << "a second Pause lets the fade run on to step 2";
 
-    clickOn(p.cmdBack);
+    clickOn(p.transport->cmdBack);
     EXPECT_EQ(afterTicks(30), (std::vector<int> {200, 0})) << "Back returns to step 1";
     EXPECT_EQ(p.cuelist().currentStep(), 1);
 
-    clickOn(p.cmdClear);
+    clickOn(p.transport->cmdClear);
     EXPECT_EQ(afterTicks(1), (std::vector<int> {0, 0}));
-    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
+    EXPECT_EQ(p.transport->lblStepNumber->text(), QStringLiteral("0"));
 }
 
 // The pause indicator names the pause: whatever ends it puts the light out, on the window
@@ -326,14 +329,14 @@ TEST_F(PlaybackWindowRoadTest, PauseGoesOutWhenStopOrGoEndsThePause)
     loadTwoSteps();
     frmPlayBackControl &p = playback();
     desk().currentPlayback = 1;
-    for (QPushButton *ender : {p.cmdClear, p.cmdGo}) {
+    for (QPushButton *ender : {p.transport->cmdClear, p.transport->cmdGo}) {
         SCOPED_TRACE(ender->text().toStdString());
-        clickOn(p.cmdGo);
-        clickOn(p.cmdPause);
-        ASSERT_EQ(backColor(p.cmdPause), kPauseLit);
+        clickOn(p.transport->cmdGo);
+        clickOn(p.transport->cmdPause);
+        ASSERT_EQ(backColor(p.transport->cmdPause), kPauseLit);
         ASSERT_EQ(backColor(Main::instance().cmdPause), kPauseLit);
         clickOn(ender);
-        EXPECT_EQ(backColor(p.cmdPause), kPauseDark);
+        EXPECT_EQ(backColor(p.transport->cmdPause), kPauseDark);
         EXPECT_EQ(backColor(Main::instance().cmdPause), kPauseDark);
     }
 }
@@ -343,13 +346,13 @@ TEST_F(PlaybackWindowRoadTest, TriggerOptionsAndTheFadeTimeBoxAreTheStateTheySho
     loadTwoSteps();
     frmPlayBackControl &p = playback();
     clickOn(p.optMode[0]);
-    EXPECT_EQ(p.getTriggerType(), 1);
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 1);
     clickOn(p.optMode[1]);
-    EXPECT_EQ(p.getTriggerType(), 3);
-    clickOn(p.ckForceFadeTime);
-    EXPECT_FALSE(p.ckForceFadeTime->isChecked());
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3);
+    clickOn(p.transport->ckForceFadeTime);
+    EXPECT_FALSE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_FALSE(p.getUseSequenceFadetime());
-    clickOn(p.ckForceFadeTime);
+    clickOn(p.transport->ckForceFadeTime);
     EXPECT_TRUE(p.getUseSequenceFadetime());
     clickOn(p.chkUseMotionfade);
     EXPECT_FALSE(p.engine().useMotionfade());
@@ -378,7 +381,7 @@ TEST_F(PlaybackWindowRoadTest, ASceneNamedInTheGridIsSavedFromThePopUpMenu)
 {
     const QString path = loadTwoSteps();
     frmPlayBackControl &p = playback();
-    clickOn(p.cmdGo);
+    clickOn(p.transport->cmdGo);
     afterTicks(30);
     ASSERT_EQ(p.cuelist().currentStep(), 1);
 
@@ -498,9 +501,9 @@ TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsF
     QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
     chooseFromMenu(p.menus->clkMenu, p.menus->clkLoadSeqence);
     EXPECT_EQ(dialogs().pending(), 0u);
-    EXPECT_EQ(p.getTriggerType(), 3) << "No chose Play Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3) << "No chose Play Trigger";
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps";
-    clickOn(p.cmdGo);
+    clickOn(p.transport->cmdGo);
     EXPECT_EQ(afterTicks(40), (std::vector<int> {200, 0}));
 
     p.cuelist().setSceneName(2, QStringLiteral("Out"));
@@ -579,7 +582,7 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
             const QSignalBlocker hold(panelFader);
             panelFader->setValueTo(panelValue);
         }
-        p.setFadeTimeSliderValue(1000);
+        playbacklevels::setFadeTimeFaderFromDesk(p.entry(), 1000);
         ASSERT_EQ(desk().currentPlayback, 1);
 
         QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
@@ -589,7 +592,7 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
         clickOn(question.OkButton);
 
         EXPECT_EQ(p.cuelist().stepCount(), 0);
-        EXPECT_EQ(p.vsliderFadeTime->Value(), panelValue);
+        EXPECT_EQ(p.transport->vsliderFadeTime->Value(), panelValue);
         for (size_t box = 2; box <= 5; ++box)
             EXPECT_EQ(Main::instance().txtfadeTime[box]->text(), QStringLiteral("0")) << box;
     }
@@ -599,11 +602,11 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
     auto &manager = frmPlayBackManager::instance();
     manager.clkAddPlaybackControl(2, false, false, false);
     frmPlayBackControl &other = *manager.playbackWithNumber(2);
-    other.setFadeTimeSliderValue(1000);
+    playbacklevels::setFadeTimeFaderFromDesk(other.entry(), 1000);
     other.setUseSequenceFadetime(true);
     desk().currentPlayback = 0;
     playback().clearsequence();
-    EXPECT_EQ(other.vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(other.transport->vsliderFadeTime->Value(), 1000);
     EXPECT_TRUE(other.getUseSequenceFadetime());
 }
 
@@ -617,7 +620,8 @@ TEST_F(PlaybackWindowRoadTest, KeysReachTheDeskOnceExceptWhileANameIsTyped)
     loadTwoSteps();
     frmPlayBackControl &p = playback();
 
-    for (QWidget *focus : std::initializer_list<QWidget *> {p.cmdGo, p.sliderDimmer, p.msfgSequenceDetail}) {
+    for (QWidget *focus : std::initializer_list<QWidget *> {
+             p.transport->cmdGo, p.transport->sliderDimmer, p.msfgSequenceDetail}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         keys.clear();
         focus->setFocus();
@@ -626,7 +630,7 @@ TEST_F(PlaybackWindowRoadTest, KeysReachTheDeskOnceExceptWhileANameIsTyped)
         EXPECT_EQ(keys, (std::vector<std::pair<char, int16_t>> {{'d', 'G'}, {'u', 'G'}}));
     }
 
-    clickOn(p.cmdGo);
+    clickOn(p.transport->cmdGo);
     afterTicks(30);
     QTableWidget *grid = p.msfgSequenceDetail;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -636,8 +640,8 @@ TEST_F(PlaybackWindowRoadTest, KeysReachTheDeskOnceExceptWhileANameIsTyped)
     QTest::keyClicks(p.txtSceneName, QStringLiteral("GO"));
     EXPECT_TRUE(keys.empty()) << "keys typed into a name are the name's";
     QTest::keyClick(p.txtSceneName, Qt::Key_Return);
-    p.cmdGo->setFocus();
-    QTest::keyClick(p.cmdGo, Qt::Key_G);
+    p.transport->cmdGo->setFocus();
+    QTest::keyClick(p.transport->cmdGo, Qt::Key_G);
     EXPECT_EQ(keys.size(), 2u) << "once the box is left, the desk has its keys again";
 }
 

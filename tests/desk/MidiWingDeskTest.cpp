@@ -124,15 +124,15 @@ TEST_F(MidiWingDeskTest, TheReleaseAllKeyAndTheStripKeysWorkTheButtonsAtThePort)
     ASSERT_NE(p, nullptr);
 
     // Strip 1's fade-up key steps on its press and on its release.
-    const int fade = p->vsliderFadeTime->Value();
+    const int fade = p->transport->vsliderFadeTime->Value();
     wing(0x90, 50, 127);
     wing(0x90, 50, 0);
-    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 10);
+    EXPECT_EQ(p->transport->vsliderFadeTime->Value(), fade + 10);
     wing(0x90, 51, 127);
-    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 5);
+    EXPECT_EQ(p->transport->vsliderFadeTime->Value(), fade + 5);
     // Strip 2 has no button here: its keys change nothing.
     wing(0x90, 55, 127);
-    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 5);
+    EXPECT_EQ(p->transport->vsliderFadeTime->Value(), fade + 5);
 
     // The pause key holds the strip's playback, pressed again it runs on.
     ASSERT_TRUE(p->getTimerStatus());

@@ -355,7 +355,7 @@ TEST_F(GoldenTraceTest, PlaybackDimmerAndGrandMaster)
     load(1, path);
     tick(1);
     note(QStringLiteral("playback 1's dimmer to 50"));
-    playback(1).sliderDimmer->scrollTo(50);
+    playback(1).transport->sliderDimmer->scrollTo(50);
     tick(4);
     note(QStringLiteral("grand master to 40"));
     frmPageSubmasters::instance().sldrGrandMaster->scrollTo(40);
@@ -364,7 +364,7 @@ TEST_F(GoldenTraceTest, PlaybackDimmerAndGrandMaster)
     frmPageSubmasters::instance().sldrGrandMaster->scrollTo(100);
     tick(4);
     note(QStringLiteral("playback 1 paused on step 2, then the grand master to 50"));
-    playback(1).cmdPause_Click();
+    playback(1).transport->cmdPause_Click();
     tick(1);
     frmPageSubmasters::instance().sldrGrandMaster->scrollTo(50);
     tick(2);

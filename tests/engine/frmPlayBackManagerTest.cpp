@@ -147,7 +147,7 @@ TEST_F(PlaybackRegistryTest, ReservingPassesOverHiddenPlaybacksThatRunOrHoldASeq
     const QString held = sequenceFile(QStringLiteral("Seq/Held.QSQ"));
     at(1).loadSeqenceIntoMemory(held, 0);
     at(2).cuelist().setStepCount(3);
-    at(2).setTimerStatus();
+    transport::toggleRun(at(2).entry());
     ASSERT_TRUE(at(2).getTimerStatus());
     m.clkAddPlaybackControl(0, false, true, false);
     EXPECT_EQ(desk().currentPlayback, 3) << "the first free hidden playback";
@@ -310,7 +310,7 @@ TEST_F(PlaybackRegistryTest, AllBusyMakesANewPlaybackToLoadInto)
     showAll();
     for (int i = 1; i <= 8; ++i)
         at(i).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Busy%1.QSQ").arg(i)), 0);
-    at(3).setTimerStatus();
+    transport::toggleRun(at(3).entry());
 
     const QString newFile = sequenceFile(QStringLiteral("New.QSQ"));
     int32_t doc = 0;
@@ -405,7 +405,7 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     sequenceFile(QStringLiteral("Sequences/Show/Chase.QSQ"));
     at(2).loadSeqenceIntoMemory(inSequences, 0);
     at(5).loadSeqenceIntoMemory(inSequences, 0);
-    at(5).setTimerStatus();
+    transport::toggleRun(at(5).entry());
 
     int32_t n = -1;
     EXPECT_TRUE(m.returnIfFilenameIsLoaded(QStringLiteral("Show\\Chase.QSQ"), n));
@@ -420,7 +420,7 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     EXPECT_EQ(m.getCurrentSequence(2, number), inSequences);
     EXPECT_EQ(number, 2);
     bool realFade = true;
-    at(2).fadeOutFromCurrent(realFade, 0);
+    transport::fadeOut(at(2).entry(), realFade, 0);
     ASSERT_TRUE(at(2).engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(m.getCurrentSequence(2, number).isEmpty()) << "fading out to clear counts as free";
     EXPECT_TRUE(m.returnFadeOutStatus(2));
@@ -470,7 +470,7 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
 {
     auto &m = manager();
     createStartupPlaybacks();
-    at(4).setTimerStatus();
+    transport::toggleRun(at(4).entry());
     m.HiResTimer1_Timer();
     EXPECT_TRUE(at(4).Visible());
     EXPECT_FALSE(at(3).Visible()) << "a stopped playback stays hidden";

@@ -414,12 +414,12 @@ TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPla
     desk().currentPlayback = 1;
     Main &m = panel();
     m.wingFadeTimeAdjust = true;
-    const int32_t twoBefore = two.vsliderFadeTime->Value();
+    const int32_t twoBefore = two.transport->vsliderFadeTime->Value();
 
     EXPECT_TRUE(note(91, 127));
     EXPECT_EQ(m.sldrFadetime->Value(), 1010);
-    EXPECT_EQ(one.vsliderFadeTime->Value(), 1010) << "the current playback's fader takes it";
-    EXPECT_EQ(two.vsliderFadeTime->Value(), twoBefore);
+    EXPECT_EQ(one.transport->vsliderFadeTime->Value(), 1010) << "the current playback's fader takes it";
+    EXPECT_EQ(two.transport->vsliderFadeTime->Value(), twoBefore);
     EXPECT_FALSE(m.mouseDownOnFade) << "each turn is a whole drag";
     EXPECT_TRUE(note(92, 0)) << "a release turns the wheel too";
     EXPECT_TRUE(note(92, 127));
@@ -427,11 +427,11 @@ TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPla
 
     EXPECT_FALSE(note(47, 127));
     EXPECT_TRUE(note(91, 127));
-    EXPECT_EQ(one.vsliderFadeTime->Value(), 1000);
-    EXPECT_EQ(two.vsliderFadeTime->Value(), 1000) << "with the shift held, every playback";
+    EXPECT_EQ(one.transport->vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(two.transport->vsliderFadeTime->Value(), 1000) << "with the shift held, every playback";
     EXPECT_FALSE(note(47, 0));
     EXPECT_TRUE(note(91, 127));
-    EXPECT_EQ(two.vsliderFadeTime->Value(), 1000);
+    EXPECT_EQ(two.transport->vsliderFadeTime->Value(), 1000);
 }
 
 // A desk with no fixtures and no channels yet (its per-fixture tables never sized) makes

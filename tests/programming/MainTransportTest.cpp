@@ -170,7 +170,7 @@ TEST_F(MainTransportTest, PlayStartsTheCurrentPlaybackAsAutoTriggerAndGivesTheSh
     EXPECT_EQ(backColor(panel().BTON), kWhite) << "pressed";
     panel().transport().BTON_MouseUp();
     EXPECT_TRUE(p.getTimerStatus());
-    EXPECT_EQ(p.getTriggerType(), 1) << "Auto Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 1) << "Auto Trigger";
     EXPECT_EQ(ShapeGeneratorWin::instance().stepStart, 1);
     EXPECT_EQ(ShapeGeneratorWin::instance().stepEnd, 7);
     EXPECT_EQ(ShapeGeneratorWin::instance().toChText->text(), QStringLiteral("7"));
@@ -197,14 +197,14 @@ TEST_F(MainTransportTest, LockSetsPriorityTenAndUnlockFiveWithTheirColoursAndNam
     frmPlayBackControl &p = playback(3, 2, false);
     desk().currentPlayback = 3;
     panel().transport().cmdAllPlaybacks_Click();
-    EXPECT_EQ(p.returnMyPlayBackPriority(), 10);
+    EXPECT_EQ(p.playbackPriority, 10);
     EXPECT_TRUE(panel().cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(panel().cmdAllPlaybacks), kRed);
     EXPECT_FALSE(panel().BTON->isEnabled()) << "the playback's refresh locks the panel";
     EXPECT_EQ(panel().printedText, QStringLiteral("LOCKED"));
 
     panel().transport().cmdAllPlaybacks_Click();
-    EXPECT_EQ(p.returnMyPlayBackPriority(), 5);
+    EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(panel().cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(panel().cmdAllPlaybacks), kNormal);
     EXPECT_EQ(panel().cmdAllPlaybacks->text(), QStringLiteral("Programmer - 3"));
@@ -271,7 +271,7 @@ TEST_F(MainTransportTest, BlackoutOfTheCurrentPlaybackTogglesItsLitFlagAndTheBut
     EXPECT_TRUE(panel().cmdBlackOut->isChecked());
     EXPECT_EQ(panel().cmdBlackOut->themeColor(), kBlack);
     panel().transport().cmdBlackout_MouseUp();
-    EXPECT_TRUE(p.returnMyBlackOutStatus()) << "lit again";
+    EXPECT_TRUE(p.blackoutReleased) << "lit again";
     EXPECT_FALSE(panel().cmdBlackOut->isChecked());
     EXPECT_EQ(panel().cmdBlackOut->themeColor(), kWhite);
 }
@@ -286,13 +286,13 @@ TEST_F(MainTransportTest, GrandBlackoutReachesEveryShownPlaybackAndLeavesHiddenO
     m.transport().lblBlackout_Click();
     EXPECT_TRUE(m.returnGrandBlackoutState());
     EXPECT_TRUE(m.transport().lblBlackout->autoFillBackground()) << "opaque";
-    EXPECT_FALSE(one.returnMyBlackOutStatus());
-    EXPECT_FALSE(three.returnMyBlackOutStatus());
-    EXPECT_TRUE(two.returnMyBlackOutStatus()) << "a hidden playback other than 1 is left alone";
+    EXPECT_FALSE(one.blackoutReleased);
+    EXPECT_FALSE(three.blackoutReleased);
+    EXPECT_TRUE(two.blackoutReleased) << "a hidden playback other than 1 is left alone";
     m.transport().lblBlackout_Click();
     EXPECT_FALSE(m.returnGrandBlackoutState());
-    EXPECT_TRUE(one.returnMyBlackOutStatus());
-    EXPECT_TRUE(three.returnMyBlackOutStatus());
+    EXPECT_TRUE(one.blackoutReleased);
+    EXPECT_TRUE(three.blackoutReleased);
 }
 
 // The labels take their hover and clicks, and the scene-name box its focus, through filters
@@ -516,7 +516,7 @@ TEST_F(MainTransportTest, ChoosingASceneCrossFadesToItAsPlayTrigger)
     Main &m = panel();
     m.transport().cmdSceneList_Dropdown();
     m.cmdSceneList->pickItem(4);
-    EXPECT_EQ(p.getTriggerType(), 3) << "Play Trigger";
+    EXPECT_EQ(PlaybackSet::triggerType(p.entry()), 3) << "Play Trigger";
     EXPECT_EQ(p.cuelist().nextStep(), 4) << "the cross-fade runs to the chosen step";
     EXPECT_TRUE(p.getTimerStatus());
 }

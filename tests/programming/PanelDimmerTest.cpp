@@ -109,7 +109,7 @@ protected:
         }
         panel.cmdRecordAndAddScene->click();
         frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
-        p.cmdGo->click();
+        p.transport->cmdGo->click();
         return p;
     }
 
@@ -136,7 +136,7 @@ TEST_F(PanelDimmerTest, ThePanelsDimmerScalesTheIntensityAtTheInterface)
     // A drag to 25 %: the dimmer channels follow at once, before any tick.
     panelDimmer().scrollTo(25);
     EXPECT_EQ(p.getDimmerValue(), 25);
-    EXPECT_EQ(p.sliderDimmer->Value(), 25) << "the playback's own slider shows the panel's dimmer";
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 25) << "the playback's own slider shows the panel's dimmer";
     for (int f = 1; f <= kDimmers; ++f)
         EXPECT_EQ(d.dmxLevels[f], 50) << "dimmer " << f << " rescaled at once";
     for (int f = 0; f < kPars; ++f)
@@ -171,7 +171,7 @@ TEST_F(PanelDimmerTest, ThePlaybacksOwnSliderAndTheGrandMasterMeetThePanelsDimme
     frmPlayBackControl &p = recordAndGo();
     steadyOutput();
 
-    p.sliderDimmer->scrollTo(50);
+    p.transport->sliderDimmer->scrollTo(50);
     EXPECT_EQ(panelDimmer().value(), 50) << "the panel mirrors the current playback's dimmer";
     EXPECT_EQ(steadyOutput(), lookAt(50));
 
@@ -182,7 +182,7 @@ TEST_F(PanelDimmerTest, ThePlaybacksOwnSliderAndTheGrandMasterMeetThePanelsDimme
 
     frmPageSubmasters::instance().setGrandMaster(100);
     panelDimmer().scrollTo(80);
-    EXPECT_EQ(p.sliderDimmer->Value(), 80);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 80);
     EXPECT_EQ(steadyOutput(), lookAt(80));
 }
 
@@ -215,7 +215,7 @@ TEST_F(PanelDimmerTest, TheSliderKeepsItsPlaceThroughAModeChangeAndAStop)
     EXPECT_EQ(p.getDimmerValue(), 40);
     EXPECT_EQ(steadyOutput(), std::vector<int>(size_t(kChannels), 0)) << "stopped: the channels rest";
 
-    p.cmdGo->click();
+    p.transport->cmdGo->click();
     EXPECT_EQ(steadyOutput(), lookAt(40)) << "GO again plays at the dimmer the operator left";
 }
 

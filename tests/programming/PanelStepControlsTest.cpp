@@ -160,7 +160,7 @@ protected:
 TEST_F(PanelStepControlsTest, DraggingThePanelsDimmerScalesTheRunningPlaybackAtTheInterface)
 {
     frmPlayBackControl &p = scenes({200});
-    p.cmdGo->click();
+    p.transport->cmdGo->click();
     for (int t = 0; t < 3; ++t)
         tickAndRead(12);
     Slider &dimmer = *panel().sldrDimmer;
@@ -208,7 +208,7 @@ TEST_F(PanelStepControlsTest, DraggingTheFadeTimeFaderSetsTheStepTimesAndTicksTh
     EXPECT_EQ(panel().txtfadeTime[1]->text().toFloat(), seconds);
 
     // Running: taking the fader ticks the override.
-    p.cmdGo->click();
+    p.transport->cmdGo->click();
     ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1));
     drag(fade, {40}, [] {});
     EXPECT_TRUE(panel().chkUseFadetime->isChecked());
@@ -218,7 +218,8 @@ TEST_F(PanelStepControlsTest, DraggingTheFadeTimeFaderSetsTheStepTimesAndTicksTh
     panel().setFadeTimeSlider(5000);
     EXPECT_EQ(fade.Value(), 5000);
     EXPECT_EQ(panel().lblFadeTime->text(), QStringLiteral("3.00 Seconds"));
-    EXPECT_EQ(p.vsliderFadeTime->Value(), 5000) << "the current playback's fade-time fader follows";
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 5000)
+        << "the current playback's fade-time fader follows";
     EXPECT_TRUE(panel().chkUseFadetime->isChecked());
     EXPECT_FALSE(panel().mouseDownOnFade);
     saveWindowShot(&panel(), QStringLiteral("panel-step-controls"));
@@ -325,7 +326,7 @@ TEST_F(PanelStepControlsTest, SoloFromTheFixturePopupHoldsTheFixtureAgainstTheRu
 
     // Held at 30 by hand, the fixture keeps it while the playback fades its scenes.
     d.dmxLevels[5] = 30;
-    p.cmdGo->click();
+    p.transport->cmdGo->click();
     std::vector<int> frame;
     for (int t = 0; t < 5; ++t)
         frame = tickAndRead(12);

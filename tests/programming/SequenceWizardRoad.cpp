@@ -517,7 +517,7 @@ TEST_F(SequenceWizardRoadTest, TheFaderShowsItsTimeAndTempoAndSetsThePlaybacksFa
         EXPECT_EQ(w.lblBPM->text(), QLatin1String(c.bpm));
         frmPlayBackControl *p = manager().playbackWithNumber(desk().currentPlayback);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->vsliderFadeTime->Value(), c.value) << "the playback's own fader follows";
+        EXPECT_EQ(p->transport->vsliderFadeTime->Value(), c.value) << "the playback's own fader follows";
     }
 }
 

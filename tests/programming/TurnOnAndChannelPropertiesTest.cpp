@@ -131,7 +131,7 @@ TEST_F(TurnOnLightsTest, AHigherPriorityPlaybackKeepsItsChannelsAndForcedCentrin
     // Playback 1 running a scene, for the centring to be recorded into.
     frmPlayBackControl &p = makePlayback(1, 1);
     d.currentPlayback = 1;
-    p.cmdGo->click();
+    p.transport->cmdGo->click();
     // Nothing selected: nothing changes.
     palettemotion::turnOnLights(d, palettemotion::deskMotion(), true);
     EXPECT_EQ(levels(1, 10), std::vector<int>({0, 0, 0, 0, 0, 0, 40, 0, 0, 40}));

@@ -177,10 +177,10 @@ TEST_F(ScheduleOnStageTest, ARecordedBlackoutPressPlaysBackAsWhatWasPressed)
     QTest::mouseClick(s.cmdRealTimeRecord, Qt::LeftButton);
     ASSERT_TRUE(s.myRecordMode);
     clock().advanceMs(1000);
-    QTest::mouseClick(p->cmdBlackOut, Qt::LeftButton);
+    QTest::mouseClick(p->transport->cmdBlackOut, Qt::LeftButton);
     ASSERT_EQ(runUntil(3, 0), 0) << "the press darkens";
     clock().advanceMs(1000);
-    QTest::mouseClick(p->cmdBlackOut, Qt::LeftButton);
+    QTest::mouseClick(p->transport->cmdBlackOut, Qt::LeftButton);
     ASSERT_EQ(runUntil(3, 200), 200) << "the second brings it back";
     EXPECT_EQ(cell(s, 1, kColEventType), event::kBlackoutPlayback);
     EXPECT_EQ(cell(s, 1, kColStart), QStringLiteral("00:00:01.00"));

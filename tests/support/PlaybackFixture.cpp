@@ -83,7 +83,7 @@ void PlaybackFixture::setTickInterval(int32_t ms)
 void PlaybackFixture::tick(frmPlayBackControl &p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        p.tmrPlayBackEvent_Timer();
+        playbackSet().tick(p.entry());
 }
 
 void PlaybackFixture::showDisplays()

@@ -203,8 +203,8 @@ void applyFadeTimeFader(PlaybackSet::Entry &p)
     // The tempo at which one fade lasts one beat (the small addend keeps a fade of 0 from
     // dividing by zero: it reads 600000).
     taken.bpm = static_cast<int32_t>(basic::roundHalfEven(60.0 / (static_cast<double>(t) + 0.0001)));
-    if (taken.bpm < kTapResetLimitBpm && p.levelView)
-        p.levelView->tempoTaken(taken.bpm);
+    if (taken.bpm < kTapResetLimitBpm)
+        p.tapTempo.resetBPM(static_cast<float>(taken.bpm));
 
     // A new fade time finishes the fades of a running transition: the next tick writes
     // their targets and the next transition fades with the new time. A stopped playback
@@ -255,11 +255,39 @@ void takeTempo(PlaybackSet::Entry &p, int32_t bpm)
                 applyFadeTimeFader(p);
             p.applyBpmFadeTime = false;
         }
-        if (p.levelView)
-            p.levelView->tempoTaken(bpm);
+        p.tapTempo.resetBPM(static_cast<float>(bpm));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting fadetime:") + QString::fromUtf8(e.what()));
     }
+}
+
+void tapTempo(PlaybackSet::Entry &p)
+{
+    clsBpmTimer &tempo = p.tapTempo;
+    tempo.beatPressed();
+    const int32_t bpm = tempo.myBpm();
+    if (p.levelView)
+        p.levelView->tempoTapped(bpm);
+    // No tempo: nothing to divide by.
+    if (bpm <= 0)
+        return;
+    const double v = basic::roundHalfEven(kFadeTimeFaderLongest / 3.0 * (60.0 / bpm));
+    const auto value = static_cast<int32_t>(std::min(v, static_cast<double>(kFadeTimeFaderLongest)));
+    // As the fader's own move: a fader that stands there already takes nothing.
+    if (value != p.fadeTimeFader)
+        setFadeTimeFader(p, value);
+    if (p.engine.useSequenceFadeTime() && p.engine.timerStatus() == -1)
+        useSequenceFadeTime(p, false);
+    computeStepFades(p);
+}
+
+void takeBeat(PlaybackSet::Entry &p, bool fromMain)
+{
+    if (!fromMain && !audioTrigger(p))
+        return;
+    tapTempo(p);
+    if (p.levelView)
+        p.levelView->fadeTimeFaderSet();
 }
 
 void useSequenceFadeTime(PlaybackSet::Entry &p, bool own)

@@ -30,8 +30,8 @@ public:
     // The fader's time went into the steps: the panel's fade boxes, the tempo label, the
     // tap tempo and the transition sliders follow.
     virtual void fadeTimeTaken(const FadeTimeTaken &taken) = 0;
-    // A tempo set the fader: the tap tempo goes on from it.
-    virtual void tempoTaken(int32_t bpm) = 0;
+    // A tap (the beat-sync button, a beat) measured the tempo: its label shows it.
+    virtual void tempoTapped(int32_t bpm) = 0;
     // The fader was set from outside the playback's own fader: the desk's display of the
     // current step follows.
     virtual void fadeTimeFaderSet() = 0;
@@ -115,6 +115,16 @@ bool lowerFadeTimeFader(PlaybackSet::Entry &playback);
 // playback or on every playback with the desk's "Global" option; the tap tempo goes on
 // from it.
 void takeTempo(PlaybackSet::Entry &playback, int32_t bpm);
+// One tap on the playback's beat-sync button: the tap tempo measures the time since the
+// last tap and the fader goes where one fade lasts one beat (its time into the steps as
+// the fader's own move gives it); a running playback on the steps' own times takes the
+// fader's from then on, and the transition running takes the new lengths. A tempo of 0
+// (a reseed with no interval measured since) leaves the fader and the times alone.
+void tapTempo(PlaybackSet::Entry &playback);
+// A beat handed to the playback (the beat detector's, the desk's tap): a tap when it comes
+// from the desk's own tap button or the playback runs on Audio; the desk's display of the
+// current step then follows. Any other beat passes it by.
+void takeBeat(PlaybackSet::Entry &playback, bool fromMain);
 // The steps' own fade times (true: the stored times come back) or the fader's (false).
 void useSequenceFadeTime(PlaybackSet::Entry &playback, bool own);
 

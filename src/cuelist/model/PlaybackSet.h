@@ -3,6 +3,7 @@
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
 #include "effects/audio/model/SoundToMatrixRunner.h"
+#include "cuelist/model/clsBpmTimer.h"
 #include "engine/model/OutputClock.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -111,6 +112,10 @@ public:
         PlaybackSceneView *sceneView = nullptr;
         // Its sound-to-matrix effect (PlaybackEntryEffects.h), made on first use.
         std::unique_ptr<clsSoundToMatrix> soundToMatrix;
+        // ---- the tempo (transport) ----
+        // The tempo tapped on its beat-sync button, handed to it by the beats and reseeded
+        // by the fade-time fader and the beat detector.
+        clsBpmTimer tapTempo;
     };
 
     PlaybackSet() = default;

@@ -8,6 +8,7 @@
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/SequenceClaims.h"
 #include "cuelist/model/SequenceFile.h"
 #include "cuelist/model/SequencePanel.h"
@@ -80,9 +81,12 @@ void PlaybackSet::takeTrigger(Entry &p, int32_t type)
     }
     if (p.handler)
         p.handler->triggerTaken(type);
-    // Audio takes the tempo's fade time at the next beat.
-    if (type == 2)
+    // Audio: the fader follows the tapped tempo now, and the tempo's fade time is taken
+    // again at the next beat.
+    if (type == 2) {
+        playbacklevels::takeTempo(p, p.tapTempo.myBpm());
         p.applyBpmFadeTime = true;
+    }
 }
 
 void PlaybackSet::useStoredFadeTimes(Entry &p)

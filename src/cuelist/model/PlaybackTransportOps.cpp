@@ -381,6 +381,18 @@ bool shown(const PlaybackSet::Entry &p)
     return p.transportView && p.transportView->shown();
 }
 
+void markRunningSequence(const PlaybackSet::Entry &p, const QString &sequence)
+{
+    if (p.transportView)
+        p.transportView->runningSequenceMarked(sequence);
+}
+
+void sequenceLoaded(const PlaybackSet::Entry &p)
+{
+    if (p.transportView)
+        p.transportView->sequenceLoaded();
+}
+
 int32_t currentStepLevel(const PlaybackSet::Entry &p, int32_t channel)
 {
     if (channel < 1 || channel > desk().channelCount || channel > p.engine.channels()

@@ -38,6 +38,12 @@ public:
     virtual void blackoutTaken(bool switched) = 0;
     // The window is shown (a hidden or a windowless playback is not).
     virtual bool shown() const = 0;
+    // The shortcut buttons and the window's icon mark whether the sequence (the file
+    // below the Sequences folder) runs on the desk.
+    virtual void runningSequenceMarked(const QString &sequence) = 0;
+    // A sequence was loaded into the playback: the window's heading and the programming
+    // panel's playback button name it.
+    virtual void sequenceLoaded() = 0;
 
 protected:
     ~PlaybackTransportView() = default;
@@ -148,6 +154,10 @@ bool running(const PlaybackSet::Entry &playback);
 bool fadingOut(const PlaybackSet::Entry &playback);
 // The window of the entry is shown.
 bool shown(const PlaybackSet::Entry &playback);
+// What shows the playback marks whether the sequence runs; nothing without a window.
+void markRunningSequence(const PlaybackSet::Entry &playback, const QString &sequence);
+// What shows the playback names the sequence just loaded into it.
+void sequenceLoaded(const PlaybackSet::Entry &playback);
 // The level the playback holds for the channel in its current step; -1 when the channel is
 // not in its sequence. A channel or step outside its tables throws RangeError.
 int32_t currentStepLevel(const PlaybackSet::Entry &playback, int32_t channel);

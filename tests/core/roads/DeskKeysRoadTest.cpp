@@ -169,7 +169,7 @@ TEST_F(DeskKeysRoadTest, TheWingsKeysArriveOnTheMidiInputAndLightTheWing)
     const int32_t before = Main::instance().sldrFadetime->Value();
     midi_->send(frmTop::kControlWing, 0x90, 91, 1);
     EXPECT_EQ(Main::instance().sldrFadetime->Value(), before + 10);
-    EXPECT_EQ(p.vsliderFadeTime->Value(), before + 10);
+    EXPECT_EQ(p.transport->vsliderFadeTime->Value(), before + 10);
 }
 
 TEST_F(DeskKeysRoadTest, LocateHoldsThePickedFixtureAgainstTheChasesAndGivesItBack)
@@ -178,8 +178,8 @@ TEST_F(DeskKeysRoadTest, LocateHoldsThePickedFixtureAgainstTheChasesAndGivesItBa
     frmPlayBackControl &two = chase(2, 7, 12);
     const auto run = [&](int ticks) {
         for (int i = 0; i < ticks; ++i) {
-            one.tmrPlayBackEvent_Timer();
-            two.tmrPlayBackEvent_Timer();
+            playbackSet().tick(one.entry());
+            playbackSet().tick(two.entry());
         }
     };
     run(3);

@@ -465,7 +465,7 @@ TEST_F(LiveMastersRoadTest, ASubmasterFaderDimsItsPlaybackStopsItAtZeroAndRestar
         clickGroove(c->VSlider1, true);
     ASSERT_EQ(c->VSlider1->Value(), 50);
     EXPECT_EQ(c->Chmastelabel->text(), QStringLiteral("50 %"));
-    EXPECT_FLOAT_EQ(p.getSliderValue(), 0.5f);
+    EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.5f);
     expectOut({1, 4, 7}, {100, 255, 100}, "playback 1 at 50");
 
     // To the bottom: the playback stops.

@@ -564,7 +564,7 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     press(d, QStringLiteral("Show"));
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
     expectOut({4, 7}, {0, 150}, "the first step");
-    const int32_t fadeAtStart = one.vsliderFadeTime->Value();
+    const int32_t fadeAtStart = one.transport->vsliderFadeTime->Value();
 
     // Eight seconds of clicks, polled as Timer1 polls; the output runs as it does.
     int polls = 0;
@@ -580,7 +580,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     EXPECT_TRUE(d.deskLayout->bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
     EXPECT_NEAR(d.deskLayout->bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4)
         << "the tempo heard";
-    EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
+    EXPECT_NE(one.transport->vsliderFadeTime->Value(), fadeAtStart)
+        << "the tempo reached the playback's fade time";
     EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));
     saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
@@ -609,7 +610,7 @@ TEST_F(PlaybackModeInputs, ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfB
     ASSERT_EQ(scene, QStringLiteral(" 14,Wall,255,0"));
     frmPlayBackManager::instance().setSceneStringLong(2, *scene, 1);
     fakeAudio().feed(clickTrack(128, 4));
-    click(two.cmdGo);
+    click(two.transport->cmdGo);
     RoadRig::runOutput(2);
     ASSERT_TRUE(two.returnAudioToMatrixStatus()) << "the step started the effect";
     BeatDetect &trigger = BeatDetect::instance();

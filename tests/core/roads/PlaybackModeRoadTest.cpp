@@ -320,7 +320,7 @@ TEST_F(PlaybackMode, MasterPausePausesWhatRunsAndNeverStartsAStoppedPlayback)
     // The operator stops Spot with its playback window's Pause.
     manager.showPlayback(spot->myPlaybackNumber);
     settle();
-    click(spot->cmdPause);
+    click(spot->transport->cmdPause);
     ASSERT_TRUE(wash->getTimerStatus());
     ASSERT_FALSE(spot->getTimerStatus());
     std::vector<frmPlayBackControl *> stopped;

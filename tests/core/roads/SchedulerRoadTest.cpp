@@ -226,8 +226,8 @@ TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
     frmPlayBackControl *one = frmPlayBackManager::instance().playbackWithNumber(1);
     ASSERT_TRUE(one);
     clock().advanceMs(1500);
-    click(one->cmdPause);
-    click(one->cmdPause);
+    click(one->transport->cmdPause);
+    click(one->transport->cmdPause);
     click(s.cmdRealTimeRecord);
     ASSERT_GE(s.ScheduleGrid->rowCount(), 6);
     EXPECT_EQ(s.ScheduleGrid->item(3, kColEventType)->text(), event::kPausePlayback);
