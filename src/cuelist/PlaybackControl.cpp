@@ -5,8 +5,8 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
-#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/DeskPlaybackVerbs.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
@@ -207,8 +207,6 @@ void frmPlayBackControl::setMyFadeTimes(
     playbacklevels::takeStepTimes(entry(), forStep, {fadeup, fadedown, delaydown, delayup, follow});
 }
 
-}
-
 // ---- live edits of one channel ----
 
 void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t)
@@ -223,8 +221,6 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Error in AdjustAllValues:") + describeError(e));
     }
-}
-
 }
 
 } // namespace quill

@@ -12,9 +12,9 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackMenusPane.h"
-#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
@@ -149,7 +149,7 @@ void refreshEntryChannels(frmPlayBackManager &m, PlaybackSet::Entry &p, bool fro
 
 // ---- transport and running state ----
 
-void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoMode, bool fromStack)
+void PlaybackCommandInterface::playLoadedSequence(int16_t n, bool fadeFrom, bool autoMode, bool fromStack)
 {
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     if (!p) {
@@ -157,7 +157,7 @@ void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoM
         // missing, given up with a message when it cannot be.
         fadeFrom = false;
         fromStack = false;
-        p = entryOrCreate(*this, desk().currentPlayback, false);
+        p = entryOrCreate(manager(), desk().currentPlayback, false);
     }
     if (p) {
         // From the stack the playback plays its file as it is stored now.
@@ -176,37 +176,37 @@ void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoM
         refreshDeskPage();
 }
 
-void frmPlayBackManager::StepFoward(int16_t n)
+void PlaybackCommandInterface::StepFoward(int16_t n)
 {
-    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true))
+    if (PlaybackSet::Entry *p = entryOrCreate(manager(), n, true))
         transport::stepForward(*p);
 }
 
-void frmPlayBackManager::stepBackWards(int16_t n)
+void PlaybackCommandInterface::stepBackWards(int16_t n)
 {
-    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true))
+    if (PlaybackSet::Entry *p = entryOrCreate(manager(), n, true))
         transport::stepBack(*p);
 }
 
-void frmPlayBackManager::setCurrentStep(int16_t n, int32_t step)
+void PlaybackCommandInterface::setCurrentStep(int16_t n, int32_t step)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         transport::setCurrentStep(*p, step);
 }
 
-void frmPlayBackManager::setWaitForGO(int16_t n, bool value)
+void PlaybackCommandInterface::setWaitForGO(int16_t n, bool value)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::setCurrentWaitForGo(*p, value);
 }
 
-void frmPlayBackManager::setChaseMode(int16_t n, int32_t chaseMode, bool save)
+void PlaybackCommandInterface::setChaseMode(int16_t n, int32_t chaseMode, bool save)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         setDeskChaseMode(*p, chaseMode, save);
 }
 
-void frmPlayBackManager::stopLoadedSequence(int16_t n)
+void PlaybackCommandInterface::stopLoadedSequence(int16_t n)
 {
     for (const auto &p : transport::withNumber(playbackSet(), n)) {
         if (p->priority < 10) {
@@ -216,7 +216,7 @@ void frmPlayBackManager::stopLoadedSequence(int16_t n)
     }
 }
 
-void frmPlayBackManager::fadeOutSequence(int16_t n)
+void PlaybackCommandInterface::fadeOutSequence(int16_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
         bool realFade = true;
@@ -224,7 +224,7 @@ void frmPlayBackManager::fadeOutSequence(int16_t n)
     }
 }
 
-void frmPlayBackManager::theBeat(bool fromMain)
+void PlaybackCommandInterface::theBeat(bool fromMain)
 {
     playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeBeat(p, fromMain); });
 }
@@ -243,28 +243,28 @@ void frmPlayBackManager::adjustMasterDimmer()
 
 // ---- loading, clearing and saving ----
 
-void frmPlayBackManager::loadSequence(int32_t n)
+void PlaybackCommandInterface::loadSequence(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
+    if (frmPlayBackControl *w = manager().playbackWithNumber(n))
         w->loadSequence();
 }
 
-void frmPlayBackManager::clearSequenceInChaser(int16_t n)
+void PlaybackCommandInterface::clearSequenceInChaser(int16_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
+    if (frmPlayBackControl *w = manager().playbackWithNumber(n))
         w->clearsequence();
 }
 
-bool frmPlayBackManager::saveSequence(
+bool PlaybackCommandInterface::saveSequence(
     int32_t n, int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, const QString &fileName)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
+    frmPlayBackControl *w = manager().playbackWithNumber(n);
     return w && w->saveSequence(saveToPlayback, autoPlay, saveMode, !fileName.isEmpty(), fileName);
 }
 
-bool frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
+bool PlaybackCommandInterface::saveTheSequence(int16_t n, bool doNotAsk)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
+    frmPlayBackControl *w = manager().playbackWithNumber(n);
     if (!w)
         return false;
     // True asks with the save dialog (a new sequence needs a name); false saves to the
@@ -274,18 +274,18 @@ bool frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
     return w->saveSequence(n, QString(), 0, true, QString());
 }
 
-void frmPlayBackManager::saveUseFadetime(int32_t n)
+void PlaybackCommandInterface::saveUseFadetime(int32_t n)
 {
     const PlaybackSet &set = playbackSet();
     for (size_t i = 0; i < set.size(); ++i) {
         QString error;
         const PlaybackSet::Entry &p = set.at(i);
         if (p.number == n && !PlaybackSet::saveStartSettings(p, &error) && !error.isEmpty())
-            reportToOperator(error);
+            manager().reportToOperator(error);
     }
 }
 
-bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)
+bool PlaybackCommandInterface::saveMultiSequences(const QString &autoPlay, const QString &name)
 {
     frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
     buttons.setMultiCollectionToNothing();
@@ -296,7 +296,7 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
     // A member of an earlier look of the same name (or any sequence so named) is replaced only
     // when the operator says so, once for all of them; No saves nothing at all.
     QStringList taken;
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
+    scanRegistry(manager(), [&](frmPlayBackControl &w) {
         if (w.Visible() && tables::fileExists(frmPlayBackControl::showSequencePath(memberName(w))))
             taken << QLatin1Char('"') + memberName(w) + QLatin1Char('"');
         return true;
@@ -311,14 +311,14 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
     }
 
     bool saved = true;
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
+    scanRegistry(manager(), [&](frmPlayBackControl &w) {
         if (!w.Visible())
             return true;
         const int32_t number = w.myPlaybackNumber;
         const QString sequenceName = memberName(w);
         desk().currentPlayback = number;
         setUseSequenceFadetime(number, true);
-        if (getMaxSteps(number) == 0)
+        if (manager().getMaxSteps(number) == 0)
             pressRecord(static_cast<int16_t>(number), true);
         // The save has told the operator why it failed; a multi must not name a member
         // whose sequence is not on disk.
@@ -334,49 +334,49 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
     return saved;
 }
 
-void frmPlayBackManager::checkForActivePlaybacks(int32_t n, const QString &sequence)
+void PlaybackCommandInterface::checkForActivePlaybacks(int32_t n, const QString &sequence)
 {
     if (const PlaybackSet::Entry *p = playbackSet().withNumber(n))
         transport::markRunningSequence(*p, sequence);
 }
 
-void frmPlayBackManager::refreshPlaybackChannels(int32_t n)
+void PlaybackCommandInterface::refreshPlaybackChannels(int32_t n)
 {
     for (const auto &p : transport::withNumber(playbackSet(), n)) {
-        refreshEntryChannels(*this, *p, false);
+        refreshEntryChannels(manager(), *p, false);
         PlaybackSet::takeOverHighPriorityChannels(*p);
     }
 }
 
-void frmPlayBackManager::refreshPlaybackUsingSequence(const QString &sequenceName)
+void PlaybackCommandInterface::refreshPlaybackUsingSequence(const QString &sequenceName)
 {
     PlaybackSet::Entry *p = firstEntry(
         [&](const PlaybackSet::Entry &e) { return baseName(e.sequenceFile).trimmed() == sequenceName; });
     if (p)
-        refreshEntryChannels(*this, *p, false);
+        refreshEntryChannels(manager(), *p, false);
 }
 
-void frmPlayBackManager::refreshVisiblePlaybacks()
+void PlaybackCommandInterface::refreshVisiblePlaybacks()
 {
     playbackSet().forEach([this](PlaybackSet::Entry &p) {
         if (transport::shown(p))
-            refreshEntryChannels(*this, p, false);
+            refreshEntryChannels(manager(), p, false);
     });
 }
 
-bool frmPlayBackManager::refreshAlteredPlayback(const QString &sequenceBaseName)
+bool PlaybackCommandInterface::refreshAlteredPlayback(const QString &sequenceBaseName)
 {
     PlaybackSet::Entry *p = firstEntry([&](const PlaybackSet::Entry &e) {
         return e.altered && baseName(e.sequenceFile) == sequenceBaseName;
     });
     if (!p)
         return false;
-    refreshEntryChannels(*this, *p, true);
+    refreshEntryChannels(manager(), *p, true);
     p->altered = false;
     return true;
 }
 
-void frmPlayBackManager::resizeMyArrays()
+void PlaybackCommandInterface::resizeMyArrays()
 {
     playbackSet().forEach([](PlaybackSet::Entry &p) {
         int32_t steps = 20;
@@ -386,92 +386,94 @@ void frmPlayBackManager::resizeMyArrays()
 
 // ---- steps and scenes ----
 
-void frmPlayBackManager::pressRecord(int16_t n, bool addFlag)
+void PlaybackCommandInterface::pressRecord(int16_t n, bool addFlag)
 {
     DeskState &d = desk();
     if (d.currentPlayback == 0)
         d.currentPlayback = 1;
-    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true, true))
+    if (PlaybackSet::Entry *p = entryOrCreate(manager(), n, true, true))
         playbackentry::recordScene(*p, addFlag);
 }
 
-void frmPlayBackManager::deleteScene(int32_t n)
+void PlaybackCommandInterface::deleteScene(int32_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::deleteSceneAndStepBack(*p);
 }
 
-void frmPlayBackManager::insertscene(int32_t n, bool blackoutScene)
+void PlaybackCommandInterface::insertscene(int32_t n, bool blackoutScene)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::insertAndPasteScene(
-            *p, blackoutScene, sceneMemoryBelongsToPlayBackNumber, sceneCopiedFrom);
+            *p, blackoutScene, manager().sceneMemoryBelongsToPlayBackNumber, manager().sceneCopiedFrom);
 }
 
-void frmPlayBackManager::copyscene(int32_t n)
+void PlaybackCommandInterface::copyscene(int32_t n)
 {
     if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
         playbackentry::copyScene(*p);
-        sceneMemoryBelongsToPlayBackNumber = p->number;
-        sceneCopiedFrom = p->cuelist.currentStep();
+        manager().sceneMemoryBelongsToPlayBackNumber = p->number;
+        manager().sceneCopiedFrom = p->cuelist.currentStep();
     }
 }
 
-void frmPlayBackManager::pastescene(int32_t n)
+void PlaybackCommandInterface::pastescene(int32_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
-        playbackentry::pasteScene(*p, sceneMemoryBelongsToPlayBackNumber, sceneCopiedFrom);
+        playbackentry::pasteScene(
+            *p, manager().sceneMemoryBelongsToPlayBackNumber, manager().sceneCopiedFrom);
 }
 
-void frmPlayBackManager::setSceneName(int32_t n, int32_t step, const QString &name)
+void PlaybackCommandInterface::setSceneName(int32_t n, int32_t step, const QString &name)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::setSceneName(*p, step, name);
 }
 
-QString frmPlayBackManager::getSceneName(int32_t n, int32_t step) const
+QString PlaybackCommandInterface::getSceneName(int32_t n, int32_t step) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? playbackentry::sceneName(*p, step) : QString();
 }
 
-void frmPlayBackManager::setSceneStringLong(int32_t n, const QString &text, int32_t step)
+void PlaybackCommandInterface::setSceneStringLong(int32_t n, const QString &text, int32_t step)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::setStepCommand(*p, text, step);
 }
 
-QString frmPlayBackManager::getSceneStringLong(int32_t n) const
+QString PlaybackCommandInterface::getSceneStringLong(int32_t n) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? playbackentry::currentCommand(*p) : QString();
 }
 
-void frmPlayBackManager::updateSceneValues(int32_t n)
+void PlaybackCommandInterface::updateSceneValues(int32_t n)
 {
     QString error;
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     if (p && !playbackentry::updateCurrentScene(*p, &error))
-        reportToOperator(QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + error);
+        manager().reportToOperator(
+            QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + error);
 }
 
-void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
+void PlaybackCommandInterface::setMaxStepsValue(int32_t n, int32_t stepCount)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::setStepCount(*p, stepCount);
 }
 
-void frmPlayBackManager::setAllStepsFadeTime(int32_t n, int32_t textIndex)
+void PlaybackCommandInterface::setAllStepsFadeTime(int32_t n, int32_t textIndex)
 {
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     if (p && textIndex >= 0 && textIndex <= 4)
         playbacklevels::setEveryStepTime(*p, textIndex, playbacklevels::panelTimeText(textIndex));
 }
 
-bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int16_t n)
+bool PlaybackCommandInterface::recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int16_t n)
 {
-    if (DocumentCount == 0)
-        clkAddPlaybackControl(desk().currentPlayback, false, false, false);
+    if (manager().DocumentCount == 0)
+        manager().clkAddPlaybackControl(desk().currentPlayback, false, false, false);
     if (channel <= 0)
         return false;
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
@@ -479,33 +481,33 @@ bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, i
     return false;
 }
 
-int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n)
+int16_t PlaybackCommandInterface::sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n)
 {
-    if (DocumentCount == 0)
-        clkAddPlaybackControl(desk().currentPlayback, false, false, false);
+    if (manager().DocumentCount == 0)
+        manager().clkAddPlaybackControl(desk().currentPlayback, false, false, false);
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? basic::cint(playbackentry::chaserValue(*p, channel, step)) : int16_t(0);
 }
 
-void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)
+void PlaybackCommandInterface::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)
 {
     handLevelToPlayback(playbackSet(), n, channel, value);
 }
 
-void frmPlayBackManager::ShowEditCommandDialog(int32_t n)
+void PlaybackCommandInterface::ShowEditCommandDialog(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) { w.grid->editStepCommand(); });
+    forEvery(manager(), n, [](frmPlayBackControl &w) { w.grid->editStepCommand(); });
 }
 
 // ---- fades, fade times and cross-fades ----
 
-void frmPlayBackManager::fadeFromCurrent(int16_t n, int32_t targetStep)
+void PlaybackCommandInterface::fadeFromCurrent(int16_t n, int32_t targetStep)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         transport::fadeFromCurrent(*p, targetStep, true, 0);
 }
 
-void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, float crossFadeTime)
+void PlaybackCommandInterface::fadeFromCurrentOverride(int16_t n, int32_t targetStep, float crossFadeTime)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
         playbacklevels::overrideCrossFadeTimes(*p, crossFadeTime);
@@ -513,7 +515,7 @@ void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, 
     }
 }
 
-void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
+void PlaybackCommandInterface::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
 {
     forEveryEntry(
         n, [&](PlaybackSet::Entry &p) { playbacklevels::overrideCrossFadeTimes(p, crossFadeTime); });
@@ -522,43 +524,43 @@ void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
         forEveryEntry(n, [](PlaybackSet::Entry &p) { transport::fadeFromCurrent(p, 1, true, 0); });
 }
 
-bool frmPlayBackManager::getFadeInStatus(int32_t n)
+bool PlaybackCommandInterface::getFadeInStatus(int32_t n)
 {
     // What its sequence file says, not what the playback does now.
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p && readFadeFromCurrentFlag(p->sequenceFile).value_or(false);
 }
 
-void frmPlayBackManager::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
+void PlaybackCommandInterface::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::takePanelTimes(*p, allSteps != 0, playbacklevels::panelTimes());
 }
 
-void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t targetN)
+void PlaybackCommandInterface::returnFadeTimes(int16_t sourceN, int32_t step, int32_t targetN)
 {
     if (PlaybackSet::Entry *target = playbackSet().withNumber(targetN))
         playbackentry::takeSourceTimes(*target, sourceN, step);
 }
 
-void frmPlayBackManager::setUseSequenceFadetime(int32_t n, bool flag)
+void PlaybackCommandInterface::setUseSequenceFadetime(int32_t n, bool flag)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::useSequenceFadeTime(*p, flag);
 }
 
-void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
+void PlaybackCommandInterface::setUseMotionfade(int32_t n, bool flag)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::setUseMotionfade(*p, flag);
 }
 
-void frmPlayBackManager::setFadeTime(int32_t bpm)
+void PlaybackCommandInterface::setFadeTime(int32_t bpm)
 {
     playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeTempo(p, bpm); });
 }
 
-void frmPlayBackManager::setFadeTimeSliderValue(int32_t n, int32_t value)
+void PlaybackCommandInterface::setFadeTimeSliderValue(int32_t n, int32_t value)
 {
     if (n != 0) {
         if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
@@ -571,19 +573,19 @@ void frmPlayBackManager::setFadeTimeSliderValue(int32_t n, int32_t value)
     });
 }
 
-void frmPlayBackManager::increaseFadeTimeSliderValue(int32_t n)
+void PlaybackCommandInterface::increaseFadeTimeSliderValue(int32_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::raiseFadeTimeFader(*p);
 }
 
-void frmPlayBackManager::decreaseFadeTimeSliderValue(int32_t n)
+void PlaybackCommandInterface::decreaseFadeTimeSliderValue(int32_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::lowerFadeTimeFader(*p);
 }
 
-void frmPlayBackManager::setCrossFade(float position, const QString &sequenceName)
+void PlaybackCommandInterface::setCrossFade(float position, const QString &sequenceName)
 {
     if (sequenceName.size() <= 1)
         return;
@@ -593,7 +595,7 @@ void frmPlayBackManager::setCrossFade(float position, const QString &sequenceNam
     });
 }
 
-void frmPlayBackManager::setLiveCrossFadeFlag(
+void PlaybackCommandInterface::setLiveCrossFadeFlag(
     bool status, const QString &sequenceName, float fadeOverrideTime)
 {
     if (sequenceName.size() <= 1)
@@ -611,37 +613,37 @@ void frmPlayBackManager::setLiveCrossFadeFlag(
 
 // ---- dimmer, priority, blackout and channels ----
 
-void frmPlayBackManager::setDimmerValue(int32_t value, int32_t n)
+void PlaybackCommandInterface::setDimmerValue(int32_t value, int32_t n)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbacklevels::setDimmer(*p, value);
 }
 
-int16_t frmPlayBackManager::getDimmerValue(int32_t n) const
+int16_t PlaybackCommandInterface::getDimmerValue(int32_t n) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? static_cast<int16_t>(p->engine.dimmerValue()) : int16_t(0);
 }
 
-double frmPlayBackManager::getSliderValue(int32_t n) const
+double PlaybackCommandInterface::getSliderValue(int32_t n) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? double(p->engine.dimmerFactor()) : 0.0;
 }
 
-void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool refresh)
+void PlaybackCommandInterface::setPlaybackPriority(int32_t n, int32_t priority, bool refresh)
 {
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     if (!p)
         return;
     // The channels are taken again under the old priority, then the new one takes over.
     if (refresh)
-        refreshEntryChannels(*this, *p, false);
+        refreshEntryChannels(manager(), *p, false);
     p->priority = priority;
     PlaybackSet::takeOverHighPriorityChannels(*p);
 }
 
-void frmPlayBackManager::blackOutPlaybacks(
+void PlaybackCommandInterface::blackOutPlaybacks(
     int32_t n, bool state, bool allFlag, bool bypassValues, bool bypassSwitch)
 {
     PlaybackSet &set = playbackSet();
@@ -655,7 +657,7 @@ void frmPlayBackManager::blackOutPlaybacks(
     }
 }
 
-void frmPlayBackManager::movePanAndTilt(int32_t increment, int32_t channel)
+void PlaybackCommandInterface::movePanAndTilt(int32_t increment, int32_t channel)
 {
     const DeskState &d = desk();
     if (channel < 1 || channel > d.channelCount || channel > d.channelOwnerPlayback.upper())
@@ -664,7 +666,7 @@ void frmPlayBackManager::movePanAndTilt(int32_t increment, int32_t channel)
         [&](PlaybackSet::Entry &p) { playbacklevels::moveChannel(p, channel, increment); });
 }
 
-void frmPlayBackManager::returnXYCenter(int32_t n, int32_t fixture, int32_t &x, int32_t &y) const
+void PlaybackCommandInterface::returnXYCenter(int32_t n, int32_t fixture, int32_t &x, int32_t &y) const
 {
     if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
         const playbacklevels::MovementRange r = playbacklevels::movementRange(*p, basic::cint(fixture));
@@ -673,33 +675,33 @@ void frmPlayBackManager::returnXYCenter(int32_t n, int32_t fixture, int32_t &x, 
     }
 }
 
-void frmPlayBackManager::updatePlaybacksColorMixers(int32_t n)
+void PlaybackCommandInterface::updatePlaybacksColorMixers(int32_t n)
 {
     forEveryEntry(n, [](PlaybackSet::Entry &p) { playbacklevels::updateColorMixers(p); });
 }
 
 // ---- queries ----
 
-bool frmPlayBackManager::getCurrentAutoGo(int32_t n) const
+bool PlaybackCommandInterface::getCurrentAutoGo(int32_t n) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p && playbackentry::currentWaitsForGo(*p);
 }
 
-bool frmPlayBackManager::returnGoMode(int32_t n) const
+bool PlaybackCommandInterface::returnGoMode(int32_t n) const
 {
     const PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p && PlaybackSet::triggerType(*p) == 3;
 }
 
-int16_t frmPlayBackManager::returnChaseType(int32_t n) const
+int16_t PlaybackCommandInterface::returnChaseType(int32_t n) const
 {
     // The last playback with the number answers.
     const auto playbacks = transport::withNumber(playbackSet(), n);
     return playbacks.empty() ? int16_t(0) : PlaybackSet::triggerType(*playbacks.back());
 }
 
-std::shared_ptr<EventCollection> frmPlayBackManager::getMyEventCollection(int32_t n)
+std::shared_ptr<EventCollection> PlaybackCommandInterface::getMyEventCollection(int32_t n)
 {
     PlaybackSet::Entry *p = playbackSet().withNumber(n);
     return p ? playbackentry::presetEvents(*p) : nullptr;
@@ -707,17 +709,17 @@ std::shared_ptr<EventCollection> frmPlayBackManager::getMyEventCollection(int32_
 
 // ---- live playbacks, events and the audio matrix ----
 
-void frmPlayBackManager::setPlaybackAlias(const QString &name, int32_t &n, const QString &source)
+void PlaybackCommandInterface::setPlaybackAlias(const QString &name, int32_t &n, const QString &source)
 {
     if (!paletteInLiveMode())
         return;
     bool anySteps = false;
-    forAll(*this, [&](frmPlayBackControl &w) { anySteps = anySteps || w.giveMeMaxStep() != 0; });
+    forAll(manager(), [&](frmPlayBackControl &w) { anySteps = anySteps || w.giveMeMaxStep() != 0; });
     if (!anySteps)
         return;
-    clkAddPlaybackControl(0, false, true, true);
+    manager().clkAddPlaybackControl(0, false, true, true);
     n = desk().currentPlayback;
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
+    scanRegistry(manager(), [&](frmPlayBackControl &w) {
         if (w.myPlaybackNumber != n || !w.iAmLivePlayback)
             return true;
         w.livePlaybackName = name;
@@ -732,7 +734,7 @@ void frmPlayBackManager::setPlaybackAlias(const QString &name, int32_t &n, const
     });
 }
 
-void frmPlayBackManager::pressRecordInLiveMode(int32_t n)
+void PlaybackCommandInterface::pressRecordInLiveMode(int32_t n)
 {
     if (!paletteInLiveMode())
         return;
@@ -741,13 +743,13 @@ void frmPlayBackManager::pressRecordInLiveMode(int32_t n)
         playbackentry::recordScene(*p, false);
 }
 
-void frmPlayBackManager::sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event)
+void PlaybackCommandInterface::sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         playbackentry::takePresetEvent(*p, event);
 }
 
-void frmPlayBackManager::startAudioMatrix(
+void PlaybackCommandInterface::startAudioMatrix(
     const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t n)
 {
     forEveryEntry(n, [&](PlaybackSet::Entry &p) {
@@ -755,25 +757,25 @@ void frmPlayBackManager::startAudioMatrix(
     });
 }
 
-void frmPlayBackManager::stopAudioMatrix(int32_t n)
+void PlaybackCommandInterface::stopAudioMatrix(int32_t n)
 {
     forEveryEntry(n, [](PlaybackSet::Entry &p) { playbackentry::stopSoundToMatrix(p); });
 }
 
 // ---- window display ----
 
-void frmPlayBackManager::showPlaybackMenu(int32_t n)
+void PlaybackCommandInterface::showPlaybackMenu(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) {
+    forEvery(manager(), n, [](frmPlayBackControl &w) {
         w.show();
         w.setFocus();
         w.menus->showMenu();
     });
 }
 
-void frmPlayBackManager::updateDisplayData(int16_t n)
+void PlaybackCommandInterface::updateDisplayData(int16_t n)
 {
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
+    scanRegistry(manager(), [&](frmPlayBackControl &w) {
         if (w.myPlaybackNumber != n || !w.Visible())
             return true;
         w.grid->displaySequenceData();
@@ -781,19 +783,19 @@ void frmPlayBackManager::updateDisplayData(int16_t n)
     });
 }
 
-void frmPlayBackManager::resetBackColor()
+void PlaybackCommandInterface::resetBackColor()
 {
     constexpr int32_t darkGrey = 0x404040;
-    forAll(*this, [](frmPlayBackControl &w) {
+    forAll(manager(), [](frmPlayBackControl &w) {
         setBackColor(&w, darkGrey);
         setBackColor(w.frmShorstcuts, darkGrey);
         setBackColor(w.msfgSequenceDetail, darkGrey);
     });
 }
 
-void frmPlayBackManager::UpdateMainDisplay(int32_t)
+void PlaybackCommandInterface::UpdateMainDisplay(int32_t)
 {
-    forAll(*this, [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
+    forAll(manager(), [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
     // Only for the lock and blackout buttons; the name is not shown here.
     if (PanelLink *panel = panelLink())
         panel->showCurrentPlaybackState();
@@ -802,6 +804,20 @@ void frmPlayBackManager::UpdateMainDisplay(int32_t)
 int32_t frmPlayBackManager::returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const
 {
     return transport::levelHeldByOthers(playbackSet(), callingPlayback, channel, stacked);
+}
+
+} // namespace quill
+
+namespace quill {
+
+frmPlayBackManager &PlaybackCommandInterface::manager()
+{
+    return static_cast<frmPlayBackManager &>(*this);
+}
+
+const frmPlayBackManager &PlaybackCommandInterface::manager() const
+{
+    return static_cast<const frmPlayBackManager &>(*this);
 }
 
 } // namespace quill

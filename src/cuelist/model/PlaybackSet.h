@@ -2,8 +2,8 @@
 
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
-#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "cuelist/model/clsBpmTimer.h"
+#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "engine/model/OutputClock.h"
 #include "palettes/model/clsPalettePreset.h"
 
