@@ -17,6 +17,13 @@ namespace {
 
 constexpr int32_t kMe = 1;
 
+// A playback of its own number whose chores ask for the lists, as every tick does.
+struct Playback {
+    Cuelist cuelist;
+    PlaybackEngine engine {cuelist};
+    Playback() { engine.renumber(kMe); }
+};
+
 class FixtureRoleListsTest : public CoreDeskFixture {
 protected:
     void SetUp() override
@@ -148,9 +155,8 @@ TEST_F(FixtureRoleListsTest, ADeskWhoseTablesWereNeverSizedHasEmptyLists)
 // compare, a real change makes them again.
 TEST_F(FixtureRoleListsTest, TicksCompareThePatchOnlyAfterAWrite)
 {
-    Cuelist cuelist;
-    PlaybackEngine engine {cuelist};
-    engine.renumber(kMe);
+    Playback playback;
+    PlaybackEngine &engine = playback.engine;
     DeskState &d = desk();
     FixtureRoleLists &lists = fixtureRoleLists();
     engine.updateColorMixers();
@@ -183,9 +189,8 @@ TEST_F(FixtureRoleListsTest, TicksCompareThePatchOnlyAfterAWrite)
 // changed; each way a profile can change is still seen at the very next look.
 TEST_F(FixtureRoleListsTest, TicksLookAtTheProfilesOnlyAfterOneChanged)
 {
-    Cuelist cuelist;
-    PlaybackEngine engine {cuelist};
-    engine.renumber(kMe);
+    Playback playback;
+    PlaybackEngine &engine = playback.engine;
     DeskState &d = desk();
     FixtureRoleLists &lists = fixtureRoleLists();
     engine.updateColorMixers();
@@ -246,9 +251,8 @@ TEST_F(FixtureRoleListsTest, TicksLookAtTheProfilesOnlyAfterOneChanged)
 
 TEST_F(FixtureRoleListsTest, APlaybackColoursAMixerWhereverItIsPatchedNow)
 {
-    Cuelist cuelist;
-    PlaybackEngine engine {cuelist};
-    engine.renumber(kMe);
+    Playback playback;
+    PlaybackEngine &engine = playback.engine;
     DeskState &d = desk();
     for (int c : {102, 103, 104, 202, 203, 204})
         d.channelOwnerPlayback[c] = kMe;
