@@ -431,6 +431,9 @@ void frmPlayBackControl::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
     events->shown();
+    // The desk's display refreshes pass over a hidden window: a sequence loaded or stepped
+    // while it was hidden shows now.
+    grid->displaySequenceData();
 }
 
 void frmPlayBackControl::placeBesideThePanel()

@@ -430,6 +430,55 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
 }
 
+// A button pressed in Playback Mode loads into a playback whose window is hidden (as the
+// start-up's restore of the buttons left on does): Programming Mode shows the window with
+// its cuelist's steps in the grid and its step counter.
+TEST_F(PlaybackMode, APlaybackLoadedWhileHiddenShowsItsStepsInProgrammingMode)
+{
+    nameShow();
+    SequenceFile f;
+    f.homePlayback = QStringLiteral("0");
+    f.triggerText = QStringLiteral("1");
+    f.ownedChannels = QByteArray(512, '\0');
+    f.ownedChannels[2] = 1;
+    for (int level : {100, 150, 200}) {
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[2] = char(level);
+        st.followTime = 60;
+        f.steps.push_back(st);
+    }
+    const QString folder = dp::pageFolder(kShow, kPage);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    press(d, QStringLiteral("Looks"));
+    ASSERT_EQ(runUntil(3, 100), 100);
+    frmPlayBackControl *shown = nullptr;
+    for (frmPlayBackControl *w : manager.playbackWindows)
+        if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
+            shown = w;
+    ASSERT_NE(shown, nullptr) << "the button loaded no playback";
+    // The step the operator moves on to while the desk shows only its buttons.
+    manager.StepFoward(shown->myPlaybackNumber);
+    ASSERT_EQ(runUntil(3, 150), 150);
+
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_TRUE(shown->isVisible());
+    const QTableWidget *grid = shown->msfgSequenceDetail;
+    ASSERT_EQ(grid->rowCount(), 4) << "the grid shows no row per step";
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_NE(grid->item(step, 0), nullptr);
+        EXPECT_EQ(grid->item(step, 0)->text(), QString::number(step));
+    }
+    EXPECT_EQ(shown->lblStepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(shown->cuelist().currentStep(), 2);
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-playback-loaded-hidden")));
+}
+
 // "New" in Programming Mode after a show: the new show's playback window, shown for the
 // first time, stands clear of the panel and the palette, whole on the screen.
 TEST_F(PlaybackMode, TheNewShowsPlaybackWindowStandsClearOfThePanelAndThePaletteOnTheScreen)
