@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -428,6 +429,44 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
         EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0);
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
+// A playback window placed in Programming Mode beside the panel stays under the button
+// desk and the group submasters when Playback Mode comes back: no edge of it shows beside
+// them.
+TEST_F(PlaybackMode, BackInPlaybackModeNoPlaybackWindowShowsBesideTheDesk)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Wash"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    RoadRig::runOutput(2);
+    settle();
+
+    auto &manager = frmPlayBackManager::instance();
+    const QRect room = manager.workspace()->viewport()->rect();
+    const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
+    int checked = 0;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (!w || !w->isVisible())
+            continue;
+        SCOPED_TRACE(w->myPlaybackNumber);
+        ++checked;
+        QRegion seen = QRegion(w->geometry()) & room;
+        for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
+            if (order[i]->isVisible())
+                seen -= order[i]->geometry();
+        const QRect r = seen.boundingRect();
+        EXPECT_TRUE(seen.isEmpty()) << "shows at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                    << r.height();
+    }
+    EXPECT_GT(checked, 0) << "the button played on no playback window";
+    saveWindowShot(&manager, roadShotName(QStringLiteral("PlaybackMode-after-programming")));
 }
 
 // A button pressed in Playback Mode loads into a playback whose window is hidden (as the
