@@ -7,6 +7,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskAutoPilotPane.h"
@@ -30,6 +31,7 @@
 #include "programming/Main.h"
 #include "show/DialogConfirm.h"
 #include "show/Progress.h"
+#include "show/Shutdown.h"
 #include "support/FakeMidiDevices.h"
 #include "support/FakeMidiOutput.h"
 #include "support/TestFiles.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,6 +432,33 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
         EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0);
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
+// "Yes" to the quit ends the program with the buttons' states as they stand: the button
+// that played stays recorded on, so the next start plays it again, as the desk was when it
+// was switched off.
+TEST_F(PlaybackMode, TheQuitKeepsAPlayingButtonRecordedOnForTheNextStart)
+{
+    nameShow();
+    writeLook(QStringLiteral("Looks"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Looks"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    desk().showChanged = false;
+    desk().sequenceCreated = false;
+
+    bool ended = false;
+    shutdown::setProgramEnd([&ended] { ended = true; });
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Yes);
+    click(frmTop::instance().cmdTop[0]);
+    settle();
+    shutdown::setProgramEnd({});
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+    ASSERT_TRUE(ended) << "Yes did not end the program";
+    const QString status
+        = QFileInfo(dp::pageFolder(kShow, kPage)).dir().filePath(QStringLiteral("shortcutsStatus.ini"));
+    EXPECT_EQ(IniFile::readString(status, QStringLiteral("Looks"), kPage, QString()), QStringLiteral("on"));
 }
 
 // A playback window placed in Programming Mode beside the panel stays under the button
