@@ -543,7 +543,9 @@ TEST_F(PlaybackMode, APlaybackLoadedWhileHiddenShowsItsStepsInProgrammingMode)
         ASSERT_NE(grid->item(step, 0), nullptr);
         EXPECT_EQ(grid->item(step, 0)->text(), QString::number(step));
     }
-    EXPECT_EQ(shown->lblStepNumber->text(), QStringLiteral("2:3"));
+    const QLabel *counter = shown->findChild<QLabel *>(QStringLiteral("lblStepNumber"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), QStringLiteral("2:3"));
     EXPECT_EQ(shown->cuelist().currentStep(), 2);
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-playback-loaded-hidden")));
 }
