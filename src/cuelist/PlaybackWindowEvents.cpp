@@ -247,7 +247,15 @@ void PlaybackWindowEvents::takeFirstPlace()
     QList<QRect> keepClear;
     QRect panel;
     QRect palette;
+    // Playback Mode lays the button desk across the workspace from its left edge, a little
+    // narrower than the screen: a window flush with the workspace's right edge would show
+    // a strip of itself beside the desk there. The right edge taken is the desk's.
+    int right = room.right();
     for (QMdiSubWindow *other : area->subWindowList()) {
+        const QRect g = other->geometry();
+        if (other->widget() && other->widget()->objectName() == QLatin1String("frmSequenceShortcuts")
+            && g.left() <= room.left() && g.right() < right && g.width() * 10 >= room.width() * 9)
+            right = g.right();
         if (other == &w_ || !other->isVisible() || !other->widget())
             continue;
         const QString name = other->widget()->objectName();
@@ -265,7 +273,7 @@ void PlaybackWindowEvents::takeFirstPlace()
     placed_ = true;
     const QSize outer = w_.frameSize();
     const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
-        QRect(QPoint(room.right() + 1 - outer.width(), panel.top() - outer.height()), outer)};
+        QRect(QPoint(right + 1 - outer.width(), panel.top() - outer.height()), outer)};
     for (const QRect &c : candidates) {
         const bool clear = std::none_of(
             keepClear.cbegin(), keepClear.cend(), [&c](const QRect &r) { return r.intersects(c); });
@@ -280,7 +288,7 @@ void PlaybackWindowEvents::takeFirstPlace()
     // first columns, it keeps its size over the palette's right-hand part.
     const QRect &last = candidates[std::size(candidates) - 1];
     constexpr int kNarrowestTwips = 8500;
-    const int beside = room.right() - palette.right();
+    const int beside = right - palette.right();
     const int narrowest = twips::toPixelsRounded(kNarrowestTwips) + frame.left() + frame.right();
     if (!palette.isNull() && beside >= narrowest && beside < outer.width()) {
         const QRect narrow(QPoint(palette.right() + 1, last.top()), QSize(beside, outer.height()));

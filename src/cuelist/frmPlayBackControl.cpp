@@ -220,6 +220,11 @@ void frmPlayBackControl::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
     events->shown();
+    // The desk's display refreshes pass over a hidden window: a sequence loaded or stepped
+    // while it was hidden shows now. The output tick shows a running playback's window, so
+    // the grid is filled after the tick rather than inside it.
+    QMetaObject::invokeMethod(
+        this, [this] { grid->displaySequenceData(); }, Qt::QueuedConnection);
 }
 
 void frmPlayBackControl::placeBesideThePanel()

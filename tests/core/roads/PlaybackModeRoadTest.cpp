@@ -7,6 +7,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskAutoPilotPane.h"
@@ -30,6 +31,7 @@
 #include "programming/Main.h"
 #include "show/DialogConfirm.h"
 #include "show/Progress.h"
+#include "show/Shutdown.h"
 #include "support/FakeMidiDevices.h"
 #include "support/FakeMidiOutput.h"
 #include "support/TestFiles.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -428,6 +432,122 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
         EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0);
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
+// "Yes" to the quit ends the program with the buttons' states as they stand: the button
+// that played stays recorded on, so the next start plays it again, as the desk was when it
+// was switched off.
+TEST_F(PlaybackMode, TheQuitKeepsAPlayingButtonRecordedOnForTheNextStart)
+{
+    nameShow();
+    writeLook(QStringLiteral("Looks"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Looks"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    desk().showChanged = false;
+    desk().sequenceCreated = false;
+
+    bool ended = false;
+    shutdown::setProgramEnd([&ended] { ended = true; });
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Yes);
+    click(frmTop::instance().cmdTop[0]);
+    settle();
+    shutdown::setProgramEnd({});
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+    ASSERT_TRUE(ended) << "Yes did not end the program";
+    const QString status
+        = QFileInfo(dp::pageFolder(kShow, kPage)).dir().filePath(QStringLiteral("shortcutsStatus.ini"));
+    EXPECT_EQ(IniFile::readString(status, QStringLiteral("Looks"), kPage, QString()), QStringLiteral("on"));
+}
+
+// A playback window placed in Programming Mode beside the panel stays under the button
+// desk and the group submasters when Playback Mode comes back: no edge of it shows beside
+// them.
+TEST_F(PlaybackMode, BackInPlaybackModeNoPlaybackWindowShowsBesideTheDesk)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Wash"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    RoadRig::runOutput(2);
+    settle();
+
+    auto &manager = frmPlayBackManager::instance();
+    const QRect room = manager.workspace()->viewport()->rect();
+    const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
+    int checked = 0;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (!w || !w->isVisible())
+            continue;
+        SCOPED_TRACE(w->myPlaybackNumber);
+        ++checked;
+        QRegion seen = QRegion(w->geometry()) & room;
+        for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
+            if (order[i]->isVisible())
+                seen -= order[i]->geometry();
+        const QRect r = seen.boundingRect();
+        EXPECT_TRUE(seen.isEmpty()) << "shows at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                    << r.height();
+    }
+    EXPECT_GT(checked, 0) << "the button played on no playback window";
+    saveWindowShot(&manager, roadShotName(QStringLiteral("PlaybackMode-after-programming")));
+}
+
+// A button pressed in Playback Mode loads into a playback whose window is hidden (as the
+// start-up's restore of the buttons left on does): Programming Mode shows the window with
+// its cuelist's steps in the grid and its step counter.
+TEST_F(PlaybackMode, APlaybackLoadedWhileHiddenShowsItsStepsInProgrammingMode)
+{
+    nameShow();
+    SequenceFile f;
+    f.homePlayback = QStringLiteral("0");
+    f.triggerText = QStringLiteral("1");
+    f.ownedChannels = QByteArray(512, '\0');
+    f.ownedChannels[2] = 1;
+    for (int level : {100, 150, 200}) {
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[2] = char(level);
+        st.followTime = 60;
+        f.steps.push_back(st);
+    }
+    const QString folder = dp::pageFolder(kShow, kPage);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    press(d, QStringLiteral("Looks"));
+    ASSERT_EQ(runUntil(3, 100), 100);
+    frmPlayBackControl *shown = nullptr;
+    for (frmPlayBackControl *w : manager.playbackWindows)
+        if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
+            shown = w;
+    ASSERT_NE(shown, nullptr) << "the button loaded no playback";
+    // The step the operator moves on to while the desk shows only its buttons.
+    manager.StepFoward(shown->myPlaybackNumber);
+    ASSERT_EQ(runUntil(3, 150), 150);
+
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_TRUE(shown->isVisible());
+    const QTableWidget *grid = shown->msfgSequenceDetail;
+    ASSERT_EQ(grid->rowCount(), 4) << "the grid shows no row per step";
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_NE(grid->item(step, 0), nullptr);
+        EXPECT_EQ(grid->item(step, 0)->text(), QString::number(step));
+    }
+    const QLabel *counter = shown->findChild<QLabel *>(QStringLiteral("lblStepNumber"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(shown->cuelist().currentStep(), 2);
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-playback-loaded-hidden")));
 }
 
 // "New" in Programming Mode after a show: the new show's playback window, shown for the
