@@ -243,6 +243,10 @@ Scheduler::Scheduler()
     DTPicker1->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
     DTPicker1->hide();
     DTPicker1->installEventFilter(gridEditor);
+    // A click in the editor's text selects the part clicked (the seconds, say), so that the
+    // digits typed next replace it; a bare cursor in a full part refuses every digit.
+    if (auto *text = DTPicker1->findChild<QLineEdit *>())
+        text->installEventFilter(gridEditor);
     for (QWidget *editor : {static_cast<QWidget *>(Combo1), static_cast<QWidget *>(DTPicker1)})
         editor->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this, [this] { DTPicker1_Change(); });
