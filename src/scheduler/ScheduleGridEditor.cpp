@@ -318,14 +318,6 @@ bool ScheduleGridEditor::eventFilter(QObject *watched, QEvent *event)
     // Leaving the editor keeps the time it shows, also one it opened with and nobody changed.
     if (watched == window_.DTPicker1 && event->type() == QEvent::FocusOut)
         keepStartShown();
-    if (event->type() == QEvent::MouseButtonRelease && watched != window_.DTPicker1
-        && watched->parent() == window_.DTPicker1) {
-        QPointer<QDateTimeEdit> editor = window_.DTPicker1;
-        QTimer::singleShot(0, this, [editor] {
-            if (editor)
-                editor->setSelectedSection(editor->currentSection());
-        });
-    }
     if (watched == window_.DTPicker1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
