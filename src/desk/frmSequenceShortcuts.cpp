@@ -289,6 +289,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             }
         }
         currentPageButtonCount = i;
+        standButtonsOnDesk();
         loadingSettings_ = nullptr;
         QString notStored;
         if (!settings.commit(&notStored))
@@ -634,26 +635,46 @@ void frmSequenceShortcuts::moveButton(int32_t index, double left, double top)
     // The place is kept in twips as stored, so that a button's place survives the
     // rounding to pixels unchanged (a swap stores exactly the places the buttons had).
     places_[index] = QPointF(left, top);
-    const QPointF at = shownButtonPlace(index);
-    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()));
+    standOnDesk(index, std::nullopt);
+}
+
+void frmSequenceShortcuts::standOnDesk(int32_t index, std::optional<QPointF> at)
+{
+    const DeskButton *b = cmdSequence[size_t(index)];
+    const QPointF shown
+        = at.value_or(index < 1 ? buttonPlace(index)
+                                : deskPages::placeOnDesk(buttonPlace(index),
+                                    QSizeF(twips::fromPixels(width()), twips::fromPixels(height())),
+                                    QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height()))));
+    shown_[index] = shown;
+    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(shown.x()), twips::toPixelsRounded(shown.y()));
 }
 
 QPointF frmSequenceShortcuts::shownButtonPlace(int32_t index) const
 {
-    if (index < 1 || index >= int32_t(cmdSequence.size()))
-        return buttonPlace(index);
-    const DeskButton *b = cmdSequence[size_t(index)];
-    return deskPages::placeOnDesk(buttonPlace(index),
-        QSizeF(twips::fromPixels(width()), twips::fromPixels(height())),
-        QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height())));
+    const auto it = shown_.find(index);
+    return it != shown_.end() ? it->second : buttonPlace(index);
 }
 
 void frmSequenceShortcuts::standButtonsOnDesk()
 {
-    for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-        const auto it = places_.find(i);
-        if (it != places_.end())
-            moveButton(i, it->second.x(), it->second.y());
+    // The buttons whose places lie on the desk stand there; those brought in from beyond its
+    // edges take, in page order, the free place nearest to the edge, so none hides another.
+    std::vector<QPoint> taken;
+    std::vector<int32_t> broughtIn;
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        if (places_.find(i) == places_.end())
+            continue;
+        standOnDesk(i, std::nullopt);
+        if (shown_[i] == buttonPlace(i))
+            taken.emplace_back(shown_[i].toPoint());
+        else
+            broughtIn.push_back(i);
+    }
+    for (const int32_t i : broughtIn) {
+        const QPoint at = deskPages::nearestFreePlace(shown_[i].toPoint(), taken, deskPages::kButtonSize);
+        standOnDesk(i, QPointF(at));
+        taken.push_back(at);
     }
 }
 

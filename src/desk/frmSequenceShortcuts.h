@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -391,12 +392,17 @@ private:
     int32_t placeButton(int32_t index, int32_t perRow);
     void growPool(int32_t count);
     void setFace(int32_t index, Face face);
-    // Stands the page's buttons where shownButtonPlace says, after the desk changed size.
+    // Stands the page's buttons on the desk as it is sized: a button whose place lies beyond
+    // the desk comes onto its edge, or to the free place nearest to that when another button
+    // stands there. Run after a page is placed and whenever the desk changes size.
     void standButtonsOnDesk();
+    // Stands one button at `at`, or at its place brought onto the desk.
+    void standOnDesk(int32_t index, std::optional<QPointF> at);
     static constexpr int32_t kTabColour = 4210752; // grey
     static constexpr int32_t kShownTabColour = 65280; // green
     deskPages::GridPlacer grid_;
     std::map<int32_t, QPointF> places_; // the buttons' places in twips
+    std::map<int32_t, QPointF> shown_; // where they stand on the desk, in twips
     PageSettings *loadingSettings_ = nullptr; // the page's settings while it loads
     const std::unique_ptr<DeskMidiBindings> midiBindings_;
 

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -44,6 +45,31 @@
 #include <QUrl>
 
 namespace quill {
+
+namespace {
+
+// A click in a time editor's text selects the part clicked (the seconds, say), so that the
+// digits typed next replace it: a bare cursor in a full part refuses every digit. Owned by
+// the editor, so it goes with it.
+class SelectClickedSection : public QObject {
+public:
+    explicit SelectClickedSection(QDateTimeEdit *editor)
+        : QObject(editor)
+        , editor_(editor)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, editor_, [e = editor_] { e->setSelectedSection(e->currentSection()); });
+        return false;
+    }
+
+private:
+    QDateTimeEdit *editor_;
+};
+
+} // namespace
 
 using namespace schedule;
 
@@ -243,6 +269,8 @@ Scheduler::Scheduler()
     DTPicker1->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
     DTPicker1->hide();
     DTPicker1->installEventFilter(gridEditor);
+    if (auto *text = DTPicker1->findChild<QLineEdit *>())
+        text->installEventFilter(new SelectClickedSection(DTPicker1));
     for (QWidget *editor : {static_cast<QWidget *>(Combo1), static_cast<QWidget *>(DTPicker1)})
         editor->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this, [this] { DTPicker1_Change(); });
@@ -314,6 +342,12 @@ Scheduler::Scheduler()
 
 Scheduler::~Scheduler()
 {
+    // The grid editor reads this window's controls from its filter: the editors' last events
+    // (the focus leaving them as the window goes) must not reach it once this window is no
+    // longer whole.
+    for (QObject *editor : {static_cast<QObject *>(Combo1), static_cast<QObject *>(DTPicker1)})
+        if (editor)
+            editor->removeEventFilter(gridEditor);
     // The MIDI input goes back to the top bar, unless the top bar has gone already (the
     // desk's reset and the program's end drop every window).
     if (timeCodeInput_) {

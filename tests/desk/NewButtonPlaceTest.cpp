@@ -60,6 +60,16 @@ TEST(NewButtonPlaceTest, ADeskSmallerThanTheInsetStillGivesAPlaceOnIt)
     EXPECT_EQ(newButtonPlace(QSize(800, 600), {}, kSize), QPoint(0, 0));
 }
 
+TEST(NewButtonPlaceTest, TheNearestFreePlaceStepsLeftAndUpFromWhereItStarts)
+{
+    const QPoint from(10875, 6075);
+    EXPECT_EQ(nearestFreePlace(from, {}, kSize), from);
+    EXPECT_EQ(nearestFreePlace(from, {from}, kSize), QPoint(9675, 6075));
+    EXPECT_EQ(nearestFreePlace(from, {from, {9675, 6075}}, kSize), QPoint(10875, 4875));
+    EXPECT_EQ(nearestFreePlace({500, 300}, {{500, 300}}, kSize), QPoint(500, 300))
+        << "no room: where it starts";
+}
+
 TEST(NewButtonPlaceTest, APlaceBeyondTheDeskStandsOnItsEdgeAndOneOnItStaysPut)
 {
     const QSizeF button(kSize, kSize);

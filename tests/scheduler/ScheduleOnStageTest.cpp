@@ -25,7 +25,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableWidget>
@@ -197,6 +199,32 @@ TEST_F(ScheduleOnStageTest, ARecordedBlackoutPressPlaysBackAsWhatWasPressed)
 
 // A Start left as the editor shows it, typed or untouched, is kept and fires; a second
 // sequence row plays beside the first; a row without a Start is said when the run starts.
+// The operator clicks the seconds of the Start editor and types them: the click picks the
+// seconds, the digits replace them and Enter keeps them.
+TEST_F(ScheduleOnStageTest, SecondsClickedInTheStartEditorAndTypedAreKept)
+{
+    writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);
+    openDesk();
+    Scheduler &s = openScheduler();
+    clickCell(s, 1, kColEventType);
+    choose(s.Combo1, event::kSequenceButton);
+    clickCell(s, 1, kColStart);
+    ASSERT_TRUE(s.DTPicker1->isVisible());
+    auto *text = s.DTPicker1->findChild<QLineEdit *>();
+    ASSERT_NE(text, nullptr);
+    // Between the two digits of the seconds in "00:00:00.00".
+    const QFontMetrics fm(text->font());
+    const int x = text->contentsMargins().left() + text->textMargins().left() + 2
+        + fm.horizontalAdvance(QStringLiteral("00:00:0"));
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    settle();
+    EXPECT_EQ(s.DTPicker1->currentSection(), QDateTimeEdit::SecondSection);
+    QTest::keyClicks(s.DTPicker1, QStringLiteral("10"));
+    dialogs().answer(DialogAnswer::No);
+    QTest::keyClick(s.DTPicker1, Qt::Key_Return);
+    EXPECT_EQ(cell(s, 1, kColStart), QStringLiteral("00:00:10.00"));
+}
+
 TEST_F(ScheduleOnStageTest, AStartTypedAndLeftWithEnterIsKeptAndFires)
 {
     writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);

@@ -16,21 +16,27 @@ constexpr int kStep = 1200;
 
 QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSize)
 {
-    const QPoint corner(std::max(0, desk.width() - kCornerInset), std::max(0, desk.height() - kCornerInset));
+    return nearestFreePlace(
+        QPoint(std::max(0, desk.width() - kCornerInset), std::max(0, desk.height() - kCornerInset)), taken,
+        buttonSize);
+}
+
+QPoint nearestFreePlace(QPoint from, const std::vector<QPoint> &taken, int buttonSize)
+{
     const auto isFree = [&](const QPoint &at) {
         const QRect wanted(at, QSize(buttonSize, buttonSize));
         return std::none_of(taken.begin(), taken.end(), [&](const QPoint &other) {
             return wanted.intersects(QRect(other, QSize(buttonSize, buttonSize)));
         });
     };
-    QPoint best = corner;
+    QPoint best = from;
     int64_t bestDistance = std::numeric_limits<int64_t>::max();
-    for (int row = 0; corner.y() - row * kStep >= 0; ++row) {
-        // A row nearer the corner than the best found can no longer hold a nearer place.
+    for (int row = 0; from.y() - row * kStep >= 0; ++row) {
+        // A row farther from the start than the best found can no longer hold a nearer place.
         if (int64_t(row) * kStep * row * kStep >= bestDistance)
             break;
-        for (int column = 0; corner.x() - column * kStep >= 0; ++column) {
-            const QPoint at(corner.x() - column * kStep, corner.y() - row * kStep);
+        for (int column = 0; from.x() - column * kStep >= 0; ++column) {
+            const QPoint at(from.x() - column * kStep, from.y() - row * kStep);
             const int64_t dx = int64_t(column) * kStep;
             const int64_t dy = int64_t(row) * kStep;
             const int64_t distance = dx * dx + dy * dy;

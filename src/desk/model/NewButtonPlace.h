@@ -18,6 +18,11 @@ namespace quill::deskPages {
 // taken holds the top-left corners of the page's buttons; every button is buttonSize square.
 QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSize);
 
+// The free place of the 1,200-twip grid nearest to `from`, stepping leftwards and upwards
+// from it down to the desk's left and top edges; `from` itself when it is free or when no
+// place is free.
+QPoint nearestFreePlace(QPoint from, const std::vector<QPoint> &taken, int buttonSize);
+
 // Where a button stored at `stored` (twips, left and top) stands on a desk of `desk` size: a
 // place that would put any of it beyond the desk's right or bottom edge, or before its left
 // or top edge, is moved just far enough to bring the whole button onto the desk. Stored

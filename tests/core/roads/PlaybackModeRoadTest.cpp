@@ -742,10 +742,14 @@ TEST_F(PlaybackMode, AButtonSavedInTheCornerOfABigScreenStandsOnTheDeskPlaysAndK
 {
     nameShow();
     writeLook(QStringLiteral("Far"), 3, 200);
-    // The corner of the desk of a 1920 x 1080 screen (1910 x 675 pixels), as its save stores it.
+    writeLook(QStringLiteral("Beside"), 4, 150);
+    // The corner of the desk of a 1920 x 1080 screen (1910 x 675 pixels), as its save stores it,
+    // and the place its next new button takes, left of it.
     const QPoint far
         = dp::newButtonPlace(QSize(twips::fromPixels(1910), twips::fromPixels(675)), {}, dp::kButtonSize);
     PageSettings::ofPage(kShow, kPage).writeButtonPosition(QStringLiteral("Far"), far.y(), far.x(), 0);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Beside"), far.y(), far.x() - 1200, 0);
     frmSequenceShortcuts &d = openPlaybackMode();
     const QRect storedPlace(px(far.x()), px(far.y()), px(dp::kButtonSize), px(dp::kButtonSize));
     if (roadScreenSize().width() == 1920)
@@ -775,12 +779,18 @@ TEST_F(PlaybackMode, AButtonSavedInTheCornerOfABigScreenStandsOnTheDeskPlaysAndK
         return QPoint(int(left), int(top));
     };
     DeskButton *b = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Far")))];
+    DeskButton *beside = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Beside")))];
     expectWholeAndUncovered(b);
+    expectWholeAndUncovered(beside);
+    EXPECT_FALSE(QRect(b->pos(), b->size()).intersects(QRect(beside->pos(), beside->size())))
+        << "two buttons brought in from beyond the edge stand side by side";
     if (d.rect().contains(storedPlace))
         EXPECT_EQ(QRect(b->mapTo(&d, QPoint(0, 0)), b->size()), storedPlace) << "a place on the desk is kept";
     saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-button-from-a-bigger-screen")));
     press(d, QStringLiteral("Far"));
     EXPECT_EQ(runUntil(3, 200), 200) << "the button plays where it stands";
+    press(d, QStringLiteral("Beside"));
+    EXPECT_EQ(runUntil(4, 150), 150);
     EXPECT_EQ(stored(), far) << "showing it moved nothing in the page's settings";
 
     // Shown again by its tab, it stands where it stood.
@@ -816,7 +826,9 @@ TEST_F(PlaybackMode, AButtonSavedInTheCornerOfABigScreenStandsOnTheDeskPlaysAndK
     DeskButton *near = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Near")))];
     expectWholeAndUncovered(b);
     expectWholeAndUncovered(near);
-    EXPECT_FALSE(QRect(b->pos(), b->size()).intersects(QRect(near->pos(), near->size())));
+    beside = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Beside")))];
+    for (DeskButton *other : {b, beside})
+        EXPECT_FALSE(QRect(other->pos(), other->size()).intersects(QRect(near->pos(), near->size())));
 
     // The operator moves it: held, carried and dropped, the new place is stored.
     QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
