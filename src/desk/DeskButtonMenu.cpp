@@ -171,7 +171,7 @@ void DeskButtonMenu::clkMoveShortcutPage_Click()
         dialog.txtSequenceName->setText(desk_.lastButtonName);
         dialog.currentPageName = desk_.currentPage;
         dialog.adjustSize();
-        const QPointF at = desk_.shownButtonPlace(desk_.lastButtonIndex);
+        const QPointF at = desk_.buttonPlaces->shown(desk_.lastButtonIndex);
         const QPoint global = desk_.mapToGlobal(
             QPoint(twips::toPixelsTruncated(at.x()), twips::toPixelsTruncated(at.y()) + dialog.height()));
         placeAt(&dialog, global);
@@ -472,7 +472,7 @@ void DeskButtonMenu::clkViewPresetData_Click()
     }
     window.showWindow();
     if (desk_.lastButtonIndex > 0) {
-        const QPointF at = desk_.shownButtonPlace(desk_.lastButtonIndex);
+        const QPointF at = desk_.buttonPlaces->shown(desk_.lastButtonIndex);
         int left = twips::toPixelsTruncated(at.x());
         const int frameWidth = window.frameGeometry().width();
         if (left + frameWidth > desk_.width())

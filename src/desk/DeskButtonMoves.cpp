@@ -147,7 +147,7 @@ void DeskButtonMoves::Form_MouseUp(int32_t button, int32_t shift, double x, doub
             for (int32_t i = 0; i <= desk_.currentPageButtonCount; ++i)
                 desk_.cmdSequence[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             desk_.pageTabs->frmPages->setEnabled(true);
-            const QPointF at = desk_.shownButtonPlace(lifted);
+            const QPointF at = desk_.buttonPlaces->shown(lifted);
             QCursor::setPos(
                 desk_.mapToGlobal(QPoint(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()))));
             desk_.unsetCursor();
@@ -232,9 +232,9 @@ bool DeskButtonMoves::hasLeftNeighbour(int32_t index) const
 int32_t DeskButtonMoves::buttonAtSamePlace(int32_t index) const
 {
     // Where the buttons stand: one shown on the desk's edge is the one the drop lands on.
-    const QPointF me = desk_.shownButtonPlace(index);
+    const QPointF me = desk_.buttonPlaces->shown(index);
     for (int32_t i = 1; i <= desk_.currentPageButtonCount; ++i)
-        if (i != index && desk_.shownButtonPlace(i) == me)
+        if (i != index && desk_.buttonPlaces->shown(i) == me)
             return i;
     return 0;
 }

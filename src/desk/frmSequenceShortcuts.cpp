@@ -175,7 +175,7 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
     deskLayout->showExpandIcons();
     // The same show on a smaller screen: its buttons come onto the desk, their stored
     // places kept for the screen it was laid out on.
-    standButtonsOnDesk();
+    buttonPlaces->standAll();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,7 +289,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             }
         }
         currentPageButtonCount = i;
-        standButtonsOnDesk();
+        buttonPlaces->standAll();
         loadingSettings_ = nullptr;
         QString notStored;
         if (!settings.commit(&notStored))
@@ -619,63 +619,12 @@ QString frmSequenceShortcuts::buttonState(int32_t index) const
 
 QPointF frmSequenceShortcuts::buttonPlace(int32_t index) const
 {
-    if (index < 0 || index >= int32_t(cmdSequence.size()))
-        return {};
-    const auto it = places_.find(index);
-    if (it != places_.end())
-        return it->second;
-    const QPoint at = cmdSequence[size_t(index)]->pos();
-    return {double(twips::fromPixels(at.x())), double(twips::fromPixels(at.y()))};
+    return buttonPlaces->stored(index);
 }
 
 void frmSequenceShortcuts::moveButton(int32_t index, double left, double top)
 {
-    if (index < 0 || index >= int32_t(cmdSequence.size()))
-        return;
-    // The place is kept in twips as stored, so that a button's place survives the
-    // rounding to pixels unchanged (a swap stores exactly the places the buttons had).
-    places_[index] = QPointF(left, top);
-    standOnDesk(index, std::nullopt);
-}
-
-void frmSequenceShortcuts::standOnDesk(int32_t index, std::optional<QPointF> at)
-{
-    const DeskButton *b = cmdSequence[size_t(index)];
-    const QPointF shown
-        = at.value_or(index < 1 ? buttonPlace(index)
-                                : deskPages::placeOnDesk(buttonPlace(index),
-                                    QSizeF(twips::fromPixels(width()), twips::fromPixels(height())),
-                                    QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height()))));
-    shown_[index] = shown;
-    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(shown.x()), twips::toPixelsRounded(shown.y()));
-}
-
-QPointF frmSequenceShortcuts::shownButtonPlace(int32_t index) const
-{
-    const auto it = shown_.find(index);
-    return it != shown_.end() ? it->second : buttonPlace(index);
-}
-
-void frmSequenceShortcuts::standButtonsOnDesk()
-{
-    // The buttons whose places lie on the desk stand there; those brought in from beyond its
-    // edges take, in page order, the free place nearest to the edge, so none hides another.
-    std::vector<QPoint> taken;
-    std::vector<int32_t> broughtIn;
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-        if (places_.find(i) == places_.end())
-            continue;
-        standOnDesk(i, std::nullopt);
-        if (shown_[i] == buttonPlace(i))
-            taken.emplace_back(shown_[i].toPoint());
-        else
-            broughtIn.push_back(i);
-    }
-    for (const int32_t i : broughtIn) {
-        const QPoint at = deskPages::nearestFreePlace(shown_[i].toPoint(), taken, deskPages::kButtonSize);
-        standOnDesk(i, QPointF(at));
-        taken.push_back(at);
-    }
+    buttonPlaces->store(index, QPointF(left, top));
 }
 
 void frmSequenceShortcuts::setFace(int32_t index, Face face)

@@ -4,6 +4,7 @@
 #include "desk/DeskButtonFaces.h"
 #include "desk/DeskButtonMenu.h"
 #include "desk/DeskButtonMoves.h"
+#include "desk/DeskButtonPlaces.h"
 #include "desk/DeskButtonPress.h"
 #include "desk/DeskButtonTimers.h"
 #include "desk/DeskGroupCueList.h"
@@ -35,7 +36,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QAction;
@@ -117,6 +117,8 @@ public:
     // The pool: element 0 is the hidden template, 1..count the buttons of the page shown.
     // Made at load (kPoolSize) and grown for a page with more buttons.
     std::vector<DeskButton *> cmdSequence;
+    // Where the buttons are kept and where they stand on the desk as it is sized.
+    const std::unique_ptr<DeskButtonPlaces> buttonPlaces = std::make_unique<DeskButtonPlaces>(*this);
     // The playing buttons' records, keyed by the trimmed button name.
     SequenceCollection shortcutCollection;
     // The button the next button command acts on: the one clicked last.
@@ -126,9 +128,6 @@ public:
     QString buttonName(int32_t index) const;
     QString buttonState(int32_t index) const;
     QPointF buttonPlace(int32_t index) const; // x = left, y = top
-    // Where the button stands on the desk as it is now sized: its place, brought onto the
-    // desk when the place lies (partly) beyond it, as a page laid out on a bigger screen has.
-    QPointF shownButtonPlace(int32_t index) const;
     // Gives the button its place (kept as stored) and stands it there, or on the desk's edge.
     void moveButton(int32_t index, double left, double top);
     // The face of a pressed sequence button: locked (its playback at priority 10) or on.
@@ -392,17 +391,9 @@ private:
     int32_t placeButton(int32_t index, int32_t perRow);
     void growPool(int32_t count);
     void setFace(int32_t index, Face face);
-    // Stands the page's buttons on the desk as it is sized: a button whose place lies beyond
-    // the desk comes onto its edge, or to the free place nearest to that when another button
-    // stands there. Run after a page is placed and whenever the desk changes size.
-    void standButtonsOnDesk();
-    // Stands one button at `at`, or at its place brought onto the desk.
-    void standOnDesk(int32_t index, std::optional<QPointF> at);
     static constexpr int32_t kTabColour = 4210752; // grey
     static constexpr int32_t kShownTabColour = 65280; // green
     deskPages::GridPlacer grid_;
-    std::map<int32_t, QPointF> places_; // the buttons' places in twips
-    std::map<int32_t, QPointF> shown_; // where they stand on the desk, in twips
     PageSettings *loadingSettings_ = nullptr; // the page's settings while it loads
     const std::unique_ptr<DeskMidiBindings> midiBindings_;
 

@@ -25,7 +25,7 @@ void frmSequenceShortcuts::saveNewButtonPosition(const QString &theName, bool ov
         for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
             if (buttonName(i) == theName)
                 continue; // placed anew: its own old place is free for it
-            const QPointF at = shownButtonPlace(i); // a new button must not land on it as seen
+            const QPointF at = buttonPlaces->shown(i); // a new button must not land on it as seen
             taken.emplace_back(int(at.x()), int(at.y()));
         }
         const QPoint place = deskPages::newButtonPlace(
