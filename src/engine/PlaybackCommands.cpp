@@ -16,6 +16,7 @@
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
@@ -272,7 +273,7 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
     // when the operator says so, once for all of them; No saves nothing at all.
     QStringList taken;
     scanRegistry(*this, [&](frmPlayBackControl &w) {
-        if (w.Visible() && tables::fileExists(frmPlayBackControl::showSequencePath(memberName(w))))
+        if (w.Visible() && tables::fileExists(playbackentry::showSequencePath(memberName(w))))
             taken << QLatin1Char('"') + memberName(w) + QLatin1Char('"');
         return true;
     });
@@ -351,7 +352,11 @@ bool frmPlayBackManager::refreshAlteredPlayback(const QString &sequenceBaseName)
     scanRegistry(*this, [&](frmPlayBackControl &w) {
         if (!w.alteredPlayback || baseName(w.theSequenceFilename) != sequenceBaseName)
             return true;
-        w.oldrefreshPlaybackChannels();
+        QStringList told;
+        playbackentry::refreshFromFile(
+            w.entry(), [this](int32_t owner) { return reportPlayBackPriority(owner); }, &told);
+        for (const QString &text : told)
+            reportToOperator(text);
         w.alteredPlayback = false;
         refreshed = true;
         return false;
