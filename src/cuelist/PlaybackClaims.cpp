@@ -38,11 +38,4 @@ void frmPlayBackControl::refreshPlaybackChannels()
     finishRefresh(told);
 }
 
-void frmPlayBackControl::oldrefreshPlaybackChannels()
-{
-    QStringList told;
-    playbackentry::refreshFromFile(entry(), registryPriorities(), &told);
-    finishRefresh(told);
-}
-
 } // namespace quill

@@ -1,7 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "cuelist/PlaybackWindowEvents.h"
-#include "effects/SoundToLight.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "show/clsScrolling.h"
 
 namespace quill {
@@ -23,12 +23,7 @@ void frmPlayBackControl::Form_Load()
 
 void frmPlayBackControl::stopActiveSoundToMatrix()
 {
-    soundToMatrix().setActive(false);
-}
-
-std::shared_ptr<EventCollection> frmPlayBackControl::returnCollection()
-{
-    return palettePreset().myEventCollection;
+    playbackentry::stopSoundToMatrix(entry());
 }
 
 // ---- window events ----

@@ -24,12 +24,7 @@
 
 namespace quill {
 
-void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade)
-{
-    readSequenceIntoCuelist(sequenceName, crossFade);
-}
-
-bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade)
+bool frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade)
 {
     auto &manager = frmPlayBackManager::instance();
     QString error;

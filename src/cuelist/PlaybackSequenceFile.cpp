@@ -8,14 +8,13 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
-#include "cuelist/model/PlaybackSequenceSupport.h"
+#include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/SequenceFile.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
-#include "palettes/model/PresetEventFile.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "show/Formontop.h"
@@ -43,19 +42,13 @@ QString baseNameOf(const QString &path)
     return libParsePath::getPathPart(storedPath(path), 4);
 }
 
-// "Sequences\" and the show's base name, under the program folder.
-QString showSequenceFolder()
-{
-    return paths::inProgramFolder(QStringLiteral("Sequences\\") + baseNameOf(desk().showFileName));
-}
-
 // The folder of the button desk's current page, where a sequence saved from a playback
 // becomes a button; a show without a name has no pages, and its sequences go to the show
 // folder.
 QString currentPageFolder()
 {
     const QString page = frmSequenceShortcuts::instance().currentPageFolder();
-    return page.isEmpty() ? showSequenceFolder() : page;
+    return page.isEmpty() ? playbackentry::showSequenceFolder() : page;
 }
 
 } // namespace
@@ -65,7 +58,7 @@ void frmPlayBackControl::loadSequence()
     engine_.pause();
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
-    request.folder = showSequenceFolder();
+    request.folder = playbackentry::showSequenceFolder();
     request.filter = kSequenceFilter;
     request.defaultExtension = kSequenceExtension;
     request.fileName = kSequenceExtension;
@@ -74,7 +67,7 @@ void frmPlayBackControl::loadSequence()
         return;
     desk().currentFilePath = *chosen;
     // A refused file is not started: the playback goes on with what it had.
-    if (!readSequenceIntoCuelist(*chosen, 0))
+    if (!loadSeqenceIntoMemory(*chosen, 0))
         return;
     setWindowTitle(baseNameOf(*chosen));
     grid->displaySequenceData();
@@ -92,28 +85,6 @@ void frmPlayBackControl::loadSequence()
     optMode_Click(option);
     fadeFromCurrent(1, true, 0);
     engine_.changeOption(&PlaybackOptions::autoAdvance, autoTrigger);
-}
-
-QString frmPlayBackControl::showSequencePath(const QString &name)
-{
-    return QDir(showSequenceFolder()).filePath(name + QStringLiteral(".QSQ"));
-}
-
-frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveToPlayback)
-{
-    if (theSequenceFilename.trimmed().isEmpty())
-        throw DeskError(QStringLiteral("The sequence has no file name to be saved under"));
-    FilesForSave files;
-    files.sequencePath = theSequenceFilename;
-    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(entry(), 0, QString::number(saveToPlayback),
-        PlaybackSet::storedTriggerText(entry(), QString()), nullptr));
-    files.companionPath = playbackseq::companionPath(theSequenceFilename);
-    const std::shared_ptr<EventCollection> events = returnCollection();
-    presetevents::EncodeResult encoded
-        = presetevents::encode(events ? *events : EventCollection {}, cuelist_.stepCount());
-    files.events = std::move(encoded.bytes);
-    files.shortenedEvents = std::move(encoded.shortenedEvents);
-    return files;
 }
 
 bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode,
@@ -134,7 +105,7 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
             // wherever the program happens to run.
             target = fileName;
         else if (saveMode == -1)
-            target = showSequencePath(fileName);
+            target = playbackentry::showSequencePath(fileName);
         else
             target = QDir(page).filePath(fileName + QStringLiteral(".QSQ"));
         // A copy saved under another name leaves the playback on its own file.
@@ -210,11 +181,6 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
     }
 }
 
-QString frmPlayBackControl::shownTriggerText() const
-{
-    return triggerIs(0) ? QStringLiteral("1") : triggerIs(2) ? QStringLiteral("2") : QStringLiteral("0");
-}
-
 void frmPlayBackControl::saveUseSequenceFadetime()
 {
     QString error;
@@ -235,7 +201,7 @@ void frmPlayBackControl::SaveUseSequenceFadetimeShort()
                 throw DeskError(shape.error);
             // A Play Trigger stored as "2" would come back as Audio: the file keeps what the
             // playback shows.
-            setTriggerText(bytes, *shape.value, shownTriggerText());
+            setTriggerText(bytes, *shape.value, playbackentry::shownTriggerText(entry()));
             if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
                 throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
                                     .arg(theSequenceFilename, error));

@@ -169,31 +169,10 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     events->keepDesignPlace();
 }
 
-void frmPlayBackControl::unloadWindow()
-{
-    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
-    auto &manager = frmPlayBackManager::instance();
-    miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
-    manager.playbackWindowUnloaded(this);
-    engine_.pause();
-    // The playback's levels leave the output with it.
-    clearValues();
-    hide();
-    deleteLater();
-}
-
 void frmPlayBackControl::setCaption(const QString &theCaption)
 {
     setWindowTitle(theCaption);
     originalHeading = theCaption;
-}
-
-clsPalettePreset &frmPlayBackControl::palettePreset()
-{
-    clsPalettePreset &presets = entry_->presets;
-    if (presets.myPlayback == 0)
-        presets.myPlayback = myPlaybackNumber;
-    return presets;
 }
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()
@@ -225,11 +204,6 @@ void frmPlayBackControl::showEvent(QShowEvent *event)
     // the grid is filled after the tick rather than inside it.
     QMetaObject::invokeMethod(
         this, [this] { grid->displaySequenceData(); }, Qt::QueuedConnection);
-}
-
-void frmPlayBackControl::placeBesideThePanel()
-{
-    events->placeBesideThePanel();
 }
 
 } // namespace quill

@@ -81,10 +81,6 @@ public:
     int32_t deskSlot = 0;
     // Called once by the main window when it creates the window.
     void setMyPlayBackNumber(int32_t numberToSetTo);
-    // The window's Unload: its place is stored, the registry counts one playback less,
-    // the engine stops and the window goes (deleted once control is back in the event
-    // loop, so that an unload reached from one of its own handlers is safe).
-    void unloadWindow();
     // The window became the active child window: it becomes the desk's current playback.
     void Form_Activate();
 
@@ -236,8 +232,8 @@ public:
     // at step 0 for its caller to start. crossFade 0 takes the fade from the current output
     // from the file, 1 fades from the current output with the times the playback has, any
     // other value leaves those settings alone. A file that is missing or damaged is refused
-    // with a message and the playback keeps what it had.
-    void loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade);
+    // with a message and the playback keeps what it had (false).
+    bool loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade);
     // Forgets the loaded sequence: no steps, no file, blackout released, priority 5, not
     // live and not altered.
     void clearLoadedSequence();
@@ -264,19 +260,6 @@ public:
     // replaceAgreed: the caller has asked about replacing an existing file already.
     bool saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk,
         const QString &fileName, bool replaceAgreed = false);
-    // The loaded file and its companion as saveSequence (saveMode 0, the playback's own
-    // trigger) would write them now, for an edit that lands with other files at once. The
-    // playback is left as it is. Throws what fails (no file loaded, a cuelist too long).
-    struct FilesForSave {
-        QString sequencePath;
-        QByteArray sequence;
-        QString companionPath;
-        QByteArray events;
-        std::vector<QString> shortenedEvents; // events whose fixture list was cut to fit
-    };
-    FilesForSave filesForSave(int32_t saveToPlayback);
-    // The file a copy saved under a button name (saveMode -1) goes to: the show's folder.
-    static QString showSequencePath(const QString &name);
     // Rewrites the start settings (step and mask records, home playback, trigger) of the
     // loaded file in place; its extended and final records stay.
     void saveUseSequenceFadetime();
@@ -284,13 +267,10 @@ public:
     // other bytes stay), written whole or not at all; then seeds the tap tempo from the
     // beat detector.
     void SaveUseSequenceFadetimeShort();
-    // The trigger as a sequence file stores it: "1" Auto Trigger, "0" Play Trigger, "2" Audio.
-    QString shownTriggerText() const;
 
     // Takes the channels again: from the cuelist in memory for a live or altered cuelist,
     // else by reading the loaded file again.
     void refreshPlaybackChannels();
-    void oldrefreshPlaybackChannels();
 
     void setCurrentStep(int32_t step);
     // Stores the live output of the owned channels into the current step (divided by the
@@ -307,14 +287,11 @@ public:
     // The window's Load: run once by the constructor.
     void Form_Load();
     void stopActiveSoundToMatrix();
-    // The cuelist's preset events.
-    std::shared_ptr<EventCollection> returnCollection();
     // END sequence file and recording members
 
     // =====================================================================================
     // Owned objects, created on first use
     // =====================================================================================
-    clsPalettePreset &palettePreset();
     // The tap tempo is the entry's.
     clsBpmTimer &bpmTimer() { return entry_->tapTempo; }
     clsSoundToMatrix &soundToMatrix();
@@ -362,21 +339,12 @@ public:
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
 
-    // Programming Mode, once its panel shows: a window first shown without it (in Playback
-    // Mode) takes its first place now, clear of the panel and the palette.
-    void placeBesideThePanel();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // BEGIN sequence file and recording helpers
-    // The reader behind loadSeqenceIntoMemory; false when the file was refused.
-    bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
-    // END sequence file and recording helpers
-
     void createControls();
     // The panel's playback button and this window's heading name the sequence held now.
     void showSequenceName();

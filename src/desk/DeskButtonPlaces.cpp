@@ -33,12 +33,11 @@ void DeskButtonPlaces::store(int32_t index, QPointF place)
 void DeskButtonPlaces::standOnDesk(int32_t index, std::optional<QPointF> at)
 {
     DeskButton *b = desk_.cmdSequence[size_t(index)];
-    const QPointF shown = at.value_or(index < 1 ? stored(index)
-                                                : deskPages::placeOnDesk(stored(index),
-                                                    QSizeF(twips::fromPixels(desk_.width()),
-                                                        twips::fromPixels(desk_.height())),
-                                                    QSizeF(twips::fromPixels(b->width()),
-                                                        twips::fromPixels(b->height()))));
+    const QPointF shown = at.value_or(index < 1
+            ? stored(index)
+            : deskPages::placeOnDesk(stored(index),
+                QSizeF(twips::fromPixels(desk_.width()), twips::fromPixels(desk_.height())),
+                QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height()))));
     shown_[index] = shown;
     b->move(twips::toPixelsRounded(shown.x()), twips::toPixelsRounded(shown.y()));
 }

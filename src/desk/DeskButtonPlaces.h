@@ -15,7 +15,10 @@ class frmSequenceShortcuts;
 // the free place nearest to it, so none hides another.
 class DeskButtonPlaces {
 public:
-    explicit DeskButtonPlaces(frmSequenceShortcuts &desk) : desk_(desk) {}
+    explicit DeskButtonPlaces(frmSequenceShortcuts &desk)
+        : desk_(desk)
+    {
+    }
 
     // The stored place of button `index` (x = left, y = top), or where it stands when it
     // has none stored.

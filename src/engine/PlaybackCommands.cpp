@@ -17,6 +17,7 @@
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
@@ -297,7 +298,7 @@ bool PlaybackCommandInterface::saveMultiSequences(const QString &autoPlay, const
     // when the operator says so, once for all of them; No saves nothing at all.
     QStringList taken;
     scanRegistry(manager(), [&](frmPlayBackControl &w) {
-        if (w.Visible() && tables::fileExists(frmPlayBackControl::showSequencePath(memberName(w))))
+        if (w.Visible() && tables::fileExists(playbackentry::showSequencePath(memberName(w))))
             taken << QLatin1Char('"') + memberName(w) + QLatin1Char('"');
         return true;
     });

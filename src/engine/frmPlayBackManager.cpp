@@ -373,12 +373,31 @@ int32_t frmPlayBackManager::returnDocNumberWithCaption(const QString &Caption) c
     return 1;
 }
 
+namespace {
+
+// The window's Unload: its place is stored, the registry counts one playback less, the
+// engine stops and the window goes (deleted once control is back in the event loop, so
+// that an unload reached from one of its own handlers is safe).
+void unloadPlaybackWindow(frmPlayBackManager &manager, frmPlayBackControl &window)
+{
+    miscGlobalFunctions::saveRestoreFormPosition(&window, QStringLiteral("SET"));
+    miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
+    manager.playbackWindowUnloaded(&window);
+    window.engine().pause();
+    // The playback's levels leave the output with it.
+    window.clearValues();
+    window.hide();
+    window.deleteLater();
+}
+
+} // namespace
+
 void frmPlayBackManager::reDimAllPlaybackControls()
 {
     const int32_t count = DocumentCount;
     for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
         if (frmPlayBackControl *w = playbackWindows[size_t(i)])
-            w->unloadWindow();
+            unloadPlaybackWindow(*this, *w);
         playbackWindows[size_t(i)] = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/PlaybackWindowEvents.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmPageSubmasters.h"
@@ -811,7 +812,7 @@ void frmTop::cmdProgramingMode_Click()
     showWindowsNamed(QStringLiteral("FixtureList"), false);
     for (frmPlayBackControl *playback : frmPlayBackManager::instance().playbackWindows)
         if (playback)
-            playback->placeBesideThePanel();
+            playback->events->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;
     showTime();

@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/model/PalettePanel.h"
@@ -184,7 +185,8 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence)
     } else {
         const int32_t current = desk().currentPlayback;
         frmPlayBackControl *playback = manager.playbackWithNumber(current);
-        std::shared_ptr<EventCollection> list = playback ? playback->returnCollection() : nullptr;
+        std::shared_ptr<EventCollection> list
+            = playback ? playbackentry::presetEvents(playback->entry()) : nullptr;
         if (!list)
             list = std::make_shared<EventCollection>();
         const QString file = playback && !playback->theSequenceFilename.isEmpty()

@@ -10,6 +10,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
@@ -188,7 +189,7 @@ void PanelRecorder::takeStaticSnapshot()
         frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
         if (!w)
             continue;
-        const std::shared_ptr<EventCollection> events = w->returnCollection();
+        const std::shared_ptr<EventCollection> events = playbackentry::presetEvents(w->entry());
         if (!events)
             continue;
         const EventCollection copy = *events;

@@ -11,6 +11,8 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/model/DeskPages.h"
@@ -85,7 +87,7 @@ frmPlayBackControl *regenerateOnItsPlayback(clsPalettePreset &engine, const QStr
     d.currentPlayback = playback;
     // The load read the companion into the playback's own list; the palette's engine works
     // through a copy, so that the replay cannot change the list it walks.
-    const std::shared_ptr<EventCollection> loaded = window->returnCollection();
+    const std::shared_ptr<EventCollection> loaded = playbackentry::presetEvents(window->entry());
     const EventCollection events = loaded ? *loaded : EventCollection {};
     for (const std::shared_ptr<clsEvent> &event : events) {
         if (!event)
@@ -212,14 +214,14 @@ void PanelShowManagement::refreshAssignedSequences()
     for (const QString &companion : companions) {
         // No tick runs between the load, the replay and the bytes that are to be saved.
         manager.HiResTimer1.stop();
-        std::optional<frmPlayBackControl::FilesForSave> files;
+        std::optional<playbackentry::FilesForSave> files;
         QString why;
         try {
             // The file keeps the home playback it was stored with.
             const SequenceResult<SequenceFile> stored = readSequenceFile(sequenceOf(companion));
             const int32_t home = stored ? stored.value->homePlayback.trimmed().toInt() : 0;
             if (frmPlayBackControl *window = regenerateOnItsPlayback(engine, companion))
-                files = window->filesForSave(home);
+                files = playbackentry::filesForSave(window->entry(), home);
             else
                 why = QStringLiteral("it could not be loaded");
         } catch (const std::exception &e) {

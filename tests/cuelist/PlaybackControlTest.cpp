@@ -630,7 +630,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
         p.engine().run(c.running);
-        EventCollection &events = *p.palettePreset().myEventCollection;
+        EventCollection &events = *playbackentry::presets(p.entry()).myEventCollection;
         events = {event("Color", "1,2,", 2), event("Color", "1,2,", 5), event("Color", "3,", 2),
             event("Gobo", "1,2,", 2), event("color", "1,2,", 2)};
         auto incoming = event("Color", "1,2,", 2);
@@ -650,7 +650,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         EXPECT_EQ(others, 3) << "other fixtures, other presets and other spellings stay";
         if (!c.justDelete) {
             EXPECT_EQ(events.back(), incoming);
-            EXPECT_EQ(Main::instance().eventCollection, p.palettePreset().myEventCollection);
+            EXPECT_EQ(Main::instance().eventCollection, playbackentry::presets(p.entry()).myEventCollection);
         }
     }
 }
@@ -667,7 +667,7 @@ TEST_F(PlaybackControlTest, PresetEventNeedsAFixture)
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
         playbackentry::takePresetEvent(p.entry(), event("Color", QLatin1String(c.fixtures), 2));
-        EXPECT_EQ(p.palettePreset().myEventCollection->size(), c.added ? 1u : 0u);
+        EXPECT_EQ(playbackentry::presets(p.entry()).myEventCollection->size(), c.added ? 1u : 0u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/DeskState.h"
 #include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/Slider.h"
@@ -447,7 +448,7 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     p.iAmLivePlayback = p.alteredPlayback = true;
     p.soundToMatrix().setActive(true);
     p.soundToMatrix().setMatixName(QStringLiteral("Wall"));
-    const auto oldEvents = p.returnCollection();
+    const auto oldEvents = playbackentry::presetEvents(p.entry());
     oldEvents->push_back(std::make_shared<clsEvent>());
     d.currentPlayback = 5; // another playback is the desk's current one
     setDeskTimes({"1.0", "1", "7", "7", "7", "7"});
@@ -464,7 +465,7 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     EXPECT_FALSE(p.engine().fadeFromCurrentScene());
     EXPECT_FALSE(p.soundToMatrix().isActive());
     EXPECT_TRUE(p.soundToMatrix().myMatixName().isEmpty());
-    EXPECT_TRUE(p.returnCollection()->empty());
+    EXPECT_TRUE(playbackentry::presetEvents(p.entry())->empty());
     EXPECT_EQ(oldEvents->size(), 1u) << "the released collection is not emptied under its other holders";
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 2);
     for (size_t box = 2; box <= 5; ++box)
@@ -493,7 +494,7 @@ TEST_F(PlaybackRecordingTest, TheSoundToMatrixEffectStopsAndTheEventsAreHandedOu
     p.soundToMatrix().setActive(true);
     p.stopActiveSoundToMatrix();
     EXPECT_FALSE(p.soundToMatrix().isActive());
-    EXPECT_EQ(p.returnCollection(), p.palettePreset().myEventCollection);
+    EXPECT_EQ(playbackentry::presetEvents(p.entry()), playbackentry::presets(p.entry()).myEventCollection);
 }
 
 } // namespace

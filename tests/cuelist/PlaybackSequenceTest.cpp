@@ -3,6 +3,7 @@
 // refusing damaged files and failed writes without losing anything.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/model/PresetEventFile.h"
@@ -137,7 +138,7 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(p.theSequenceFilename, path);
     EXPECT_EQ(d.currentPlayback, 2);
-    EXPECT_EQ(p.palettePreset().myPlayback, 2);
+    EXPECT_EQ(playbackentry::presets(p.entry()).myPlayback, 2);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
@@ -351,8 +352,8 @@ TEST_F(PlaybackSequenceTest, AWindowAndAPlaybackWithoutOneLoadAndSaveTheSameFile
 
     frmPlayBackControl &p = playback(5);
     p.loadSeqenceIntoMemory(windowPath, 0);
-    ASSERT_EQ(p.returnCollection()->size(), 2u);
-    EXPECT_EQ(Main::instance().eventCollection, p.returnCollection());
+    ASSERT_EQ(playbackentry::presetEvents(p.entry())->size(), 2u);
+    EXPECT_EQ(Main::instance().eventCollection, playbackentry::presetEvents(p.entry()));
     ASSERT_TRUE(p.saveSequence(3, QStringLiteral("1"), 0, true, QString()));
 
     // The same file loaded into a playback no window shows, after the window's playback

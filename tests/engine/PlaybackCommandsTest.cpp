@@ -3,6 +3,7 @@
 // missing playback once and give up with a message, the chaser-value commands, the
 // cross-fade times, the saves, and the tick's deferred page refresh.
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
@@ -191,7 +192,7 @@ TEST_F(PlaybackCommandsTest, QueriesOnANumberNoWindowHasAnswerEmptyAndCreateNoth
     EXPECT_FALSE(m.refreshAlteredPlayback(QStringLiteral("Show")));
     EXPECT_EQ(m.DocumentCount, 3);
     // The collection handed out is the window's own, so the panel edits the same one.
-    EXPECT_EQ(m.getMyEventCollection(7), at(3).palettePreset().myEventCollection);
+    EXPECT_EQ(m.getMyEventCollection(7), playbackentry::presets(at(3).entry()).myEventCollection);
 }
 
 // ---- creating commands ----

@@ -4,6 +4,7 @@
 // file on closing: only the events of the playback it shows.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/frmShowPresetData.h"
 #include "palettes/model/PresetEventFile.h"
@@ -57,11 +58,11 @@ protected:
         openDesk();
         frmPlayBackControl &one = makePlayback(1, 5);
         one.theSequenceFilename = programPath(QStringLiteral("Sequences/Gig/Intro.QSQ"));
-        *one.palettePreset().myEventCollection = {event("Color", "Red", 1, "1,2,"),
+        *playbackentry::presets(one.entry()).myEventCollection = {event("Color", "Red", 1, "1,2,"),
             event("Gobo", "Dots", 2, "1,"), event("shapes", "Circle", 4, "3,4,")};
         frmPlayBackControl &two = makePlayback(2, 3);
         two.theSequenceFilename = programPath(QStringLiteral("Sequences/Gig/Finale.QSQ"));
-        *two.palettePreset().myEventCollection = {event("Color", "Blue", 1, "5,")};
+        *playbackentry::presets(two.entry()).myEventCollection = {event("Color", "Blue", 1, "5,")};
         writeFile(one.theSequenceFilename, QByteArray("sequence"));
         writeFile(two.theSequenceFilename, QByteArray("sequence"));
         desk().currentPlayback = 1;

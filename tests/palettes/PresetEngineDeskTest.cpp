@@ -6,6 +6,7 @@
 // a playback loads it.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
@@ -143,8 +144,8 @@ TEST_F(PresetEngineDeskTest, APresetOnTheSelectedHeadsReachesTheOutputTablesAndT
         EXPECT_EQ(p.cuelist().level(channel, 1), 8) << "recorded into the current step";
         EXPECT_FALSE(d.loneChannel[channel]) << "the playback does not run";
     }
-    ASSERT_EQ(p.returnCollection()->size(), 1u);
-    const clsEvent &event = *p.returnCollection()->front();
+    ASSERT_EQ(playbackentry::presetEvents(p.entry())->size(), 1u);
+    const clsEvent &event = *playbackentry::presetEvents(p.entry())->front();
     EXPECT_EQ(event.eventType, QStringLiteral("Gobo"));
     EXPECT_EQ(event.eventName, QStringLiteral("dots"));
     EXPECT_EQ(event.eventFixtureNumbers, QStringLiteral("1, 2,"));
@@ -197,14 +198,14 @@ TEST_F(PresetEngineDeskTest, ALoadedSequenceFollowsItsPresetWithTheProfilesLevel
     EXPECT_EQ(p.cuelist().level(kGobo, 1), 8) << "other steps keep the file's levels";
     EXPECT_EQ(p.cuelist().level(kSecondGobo, 2), 8) << "head 2 is not the event's";
     EXPECT_FALSE(p.alteredPlayback);
-    ASSERT_EQ(p.returnCollection()->size(), 1u);
+    ASSERT_EQ(playbackentry::presetEvents(p.entry())->size(), 1u);
 
     // The next cuelist has no companion file: it has no events, not the ones before it.
     const QString plain = programPath(QStringLiteral("Sequences/Gig/Plain.QSQ"));
     ASSERT_TRUE(writeSequenceFile(plain, file));
     ASSERT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, plain, true, false, 100), 1);
     frmPlayBackControl &q = *frmPlayBackManager::instance().playbackWithNumber(1);
-    EXPECT_TRUE(q.returnCollection()->empty()) << "the previous cuelist's events stayed";
+    EXPECT_TRUE(playbackentry::presetEvents(q.entry())->empty()) << "the previous cuelist's events stayed";
     EXPECT_EQ(q.cuelist().level(kGobo, 2), 8) << "no event of the previous cuelist is replayed";
 }
 

@@ -1,6 +1,7 @@
 // The programming panel's priority check and its recordings: the live recording of hand
 // changes, Record Over, Record and Add, Save Multi and the Static Snapshot.
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/frmMultiWizard.h"
@@ -330,8 +331,9 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     for (int32_t c : {1, 2, 3, 10})
         d.dmxLevels[c] = 10 * c;
     d.dmxLevels[15] = 90; // output nobody owns
-    one.palettePreset().myEventCollection->push_back(event(QStringLiteral("Color"), 2, "1,2,"));
-    two.palettePreset().myEventCollection->push_back(event(QStringLiteral("Gobo"), 1, "4,"));
+    playbackentry::presets(one.entry())
+        .myEventCollection->push_back(event(QStringLiteral("Color"), 2, "1,2,"));
+    playbackentry::presets(two.entry()).myEventCollection->push_back(event(QStringLiteral("Gobo"), 1, "4,"));
     d.currentPlayback = 1;
 
     Main &panel = Main::instance();
@@ -349,7 +351,7 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     EXPECT_EQ(snap->cuelist().stepCount(), 1);
     for (int32_t c : {1, 2, 3, 10})
         EXPECT_EQ(snap->cuelist().level(c, 1), 10 * c) << c;
-    EXPECT_EQ(snap->returnCollection()->size(), 2u);
+    EXPECT_EQ(playbackentry::presetEvents(snap->entry())->size(), 2u);
     EXPECT_EQ(one.engine().timerStatus(), -1) << "the playbacks it took from keep running";
     // The save dialog is offered for the snapshot's playback.
     EXPECT_TRUE(dialogs().shown().empty());

@@ -1,6 +1,7 @@
 // The programming panel's Edit menu: each scene command reaches the current playback, by
 // its number at the moment of the command, and the keys of the menu.
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/model/clsPalettePreset.h"
 #include "programming/Main.h"
@@ -93,7 +94,7 @@ TEST_F(MainSceneEditingTest, PresetEventsFollowTheirScenes)
     p.cuelist().setCurrentStep(2);
     desk().currentPlayback = 1;
     setActivePaletteCategory(QStringLiteral("Color"));
-    EventCollection &events = *p.palettePreset().myEventCollection;
+    EventCollection &events = *playbackentry::presets(p.entry()).myEventCollection;
     const auto add = [&events](const QString &type, int32_t step) {
         auto e = std::make_shared<clsEvent>();
         e->eventType = type;

@@ -3,6 +3,7 @@
 // carrying a sequence's own events.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -205,7 +206,7 @@ TEST_F(MainSequenceSavingTest, ACuelistSavesItsOwnEventsBesideItsFileAndReadsThe
 {
     frmPlayBackControl &p = makePlayback(1, 2);
     own(p, 1, 2);
-    p.palettePreset().myEventCollection->push_back(event("Mine", 2));
+    playbackentry::presets(p.entry()).myEventCollection->push_back(event("Mine", 2));
     // The panel last edited another playback's list: the save still writes the cuelist's own.
     panelEvents({event("Other", 1)});
     desk().currentPlayback = 1;
@@ -221,10 +222,10 @@ TEST_F(MainSequenceSavingTest, ACuelistSavesItsOwnEventsBesideItsFileAndReadsThe
     // Loaded into another playback: its events come from the file, and the panel edits them.
     frmPlayBackControl &q = makePlayback(2, 0);
     q.loadSeqenceIntoMemory(sequence, 0);
-    ASSERT_EQ(q.returnCollection()->size(), 1u);
-    EXPECT_EQ(q.returnCollection()->front()->eventName, QStringLiteral("Mine"));
-    EXPECT_EQ(q.returnCollection()->front()->eventStepNumber, 2);
-    EXPECT_EQ(Main::instance().eventCollection, q.returnCollection());
+    ASSERT_EQ(playbackentry::presetEvents(q.entry())->size(), 1u);
+    EXPECT_EQ(playbackentry::presetEvents(q.entry())->front()->eventName, QStringLiteral("Mine"));
+    EXPECT_EQ(playbackentry::presetEvents(q.entry())->front()->eventStepNumber, 2);
+    EXPECT_EQ(Main::instance().eventCollection, playbackentry::presetEvents(q.entry()));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -243,7 +244,7 @@ TEST_F(MainSequenceSavingTest, ADamagedCompanionIsToldAndItsSequenceStillLoads)
     dialogs().ok();
     q.loadSeqenceIntoMemory(sequence, 0);
     EXPECT_EQ(q.cuelist().stepCount(), 2);
-    EXPECT_TRUE(q.returnCollection()->empty());
+    EXPECT_TRUE(playbackentry::presetEvents(q.entry())->empty());
     EXPECT_EQ(Main::instance().eventCollection, before);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Sequence Not Recognized ")));

@@ -10,6 +10,7 @@
 
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
@@ -584,7 +585,7 @@ TEST_F(SequenceWizardRoadTest, TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheS
     pressOnPage(faceOf(squareButton));
     frmPlayBackControl *p = manager().playbackWithNumber(desk().currentPlayback);
     ASSERT_NE(p, nullptr);
-    const std::shared_ptr<EventCollection> events = p->returnCollection();
+    const std::shared_ptr<EventCollection> events = playbackentry::presetEvents(p->entry());
     ASSERT_TRUE(events && !events->empty());
     EXPECT_EQ(events->back()->eventType, QStringLiteral("m-fx"));
     EXPECT_EQ(events->back()->shapeSpeed, 50);

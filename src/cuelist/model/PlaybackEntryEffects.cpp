@@ -75,11 +75,16 @@ void stopSoundToMatrix(PlaybackSet::Entry &p)
     soundToMatrix(p).setActive(false);
 }
 
-std::shared_ptr<EventCollection> presetEvents(PlaybackSet::Entry &p)
+clsPalettePreset &presets(PlaybackSet::Entry &p)
 {
     if (p.presets.myPlayback == 0)
         p.presets.myPlayback = p.number;
-    return p.presets.myEventCollection;
+    return p.presets;
+}
+
+std::shared_ptr<EventCollection> presetEvents(PlaybackSet::Entry &p)
+{
+    return presets(p).myEventCollection;
 }
 
 void takePresetEvent(PlaybackSet::Entry &p, const std::shared_ptr<clsEvent> &event)

@@ -43,6 +43,8 @@ void startSoundToMatrix(PlaybackSet::Entry &playback, const QString &matrixName,
 // The effect stops (the matrix's colour channels no playback holds go dark).
 void stopSoundToMatrix(PlaybackSet::Entry &playback);
 
+// The playback's presets, marked with its number on first use.
+clsPalettePreset &presets(PlaybackSet::Entry &playback);
 // The preset events recorded into the playback's steps (the list itself, shared with the
 // programming panel).
 std::shared_ptr<EventCollection> presetEvents(PlaybackSet::Entry &playback);
