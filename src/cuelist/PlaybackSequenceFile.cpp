@@ -82,7 +82,7 @@ void frmPlayBackControl::loadSequence()
     const bool autoTrigger = answer == DialogAnswer::Yes;
     const int32_t option = autoTrigger ? 0 : 1;
     optMode[size_t(option)]->setChecked(true);
-    optMode_Click(option);
+    transport->optMode_Click(option);
     fadeFromCurrent(1, true, 0);
     engine_.changeOption(&PlaybackOptions::autoAdvance, autoTrigger);
 }

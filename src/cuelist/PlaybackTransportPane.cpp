@@ -504,7 +504,8 @@ void PlaybackTransportPane::vsliderFadeTime_Changed()
 
 void PlaybackTransportPane::optMode_Click(int32_t)
 {
-    entry().engine.changeOption(&PlaybackOptions::autoAdvance, w_.triggerIs(2) || w_.triggerIs(0));
+    entry().engine.changeOption(
+        &PlaybackOptions::autoAdvance, entry().triggerOption == 2 || entry().triggerOption == 0);
 }
 
 void PlaybackTransportPane::chkUseMotionfade_Click()

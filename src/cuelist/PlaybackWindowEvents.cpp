@@ -167,13 +167,13 @@ bool PlaybackWindowEvents::eventFilter(QObject *watched, QEvent *event)
         if (watched == w_.msfgSequenceDetail->viewport())
             w_.grid->msfgSequenceDetail_MouseDown();
         else if (watched == w_.cmbBeatSync && mouse->button() == Qt::RightButton)
-            w_.cmbBeatSync_MouseDown(2);
+            w_.transport->cmbBeatSync_MouseDown(2);
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == w_.cmbBeatSync && mouse->button() == Qt::RightButton) {
-            w_.cmbBeatSync_MouseUp(2);
+            w_.transport->cmbBeatSync_MouseUp(2);
         } else if (watched == w_.widget() && !w_.widget()->childAt(mouse->position().toPoint())) {
             // Only the background itself: a release over a control the control left
             // unhandled travels here too. The strip and the captions take no clicks.

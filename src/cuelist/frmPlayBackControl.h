@@ -137,7 +137,6 @@ public:
     // Panel display
     // =====================================================================================
     void showFadetimeOnMain();
-    void optMode_Click(int32_t index) { transport->optMode_Click(index); }
 
     // =====================================================================================
     // Fade from current and fade out
@@ -197,7 +196,6 @@ public:
     void cmdGo_Click() { transport->cmdGo_Click(); }
     void cmdClear_Click() { transport->cmdClear_Click(); }
     void cmdBack_Click() { transport->cmdBack_Click(); }
-    void cmdFoward_Click() { transport->cmdFoward_Click(); }
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
     // The playback's owned output goes to rest and its dimmer back to full (the window's
@@ -210,16 +208,12 @@ public:
     // =====================================================================================
     // Tap tempo
     // =====================================================================================
-    void cmbBeatSync_MouseDown(int32_t button) { transport->cmbBeatSync_MouseDown(button); }
-    void cmbBeatSync_MouseUp(int32_t button) { transport->cmbBeatSync_MouseUp(button); }
 
     // =====================================================================================
     // Trigger type, priority, release
     // =====================================================================================
     // 1 Auto Trigger, 0 Play Trigger, 2 Audio; anything else changes nothing.
     void setTriggerType(int32_t type);
-    // The trigger option selected: 0 Auto Trigger, 1 Play Trigger, 2 Audio.
-    bool triggerIs(int32_t option) const { return entry_->triggerOption == option; }
     void setPriority(int32_t level) { playbackPriority = level; }
     // Clears the loaded sequence and releases the playback.
     void clearsequence();

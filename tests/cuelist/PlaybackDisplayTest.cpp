@@ -677,17 +677,17 @@ TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnAT
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
     p.engine().resume();
-    p.cmbBeatSync_MouseDown(1);
+    p.transport->cmbBeatSync_MouseDown(1);
     EXPECT_EQ(p.engine().timerStatus(), -1);
-    p.cmbBeatSync_MouseDown(2);
+    p.transport->cmbBeatSync_MouseDown(2);
     EXPECT_EQ(p.engine().timerStatus(), 0);
 
     clock().advanceMs(400);
-    p.cmbBeatSync_MouseUp(1);
+    p.transport->cmbBeatSync_MouseUp(1);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 0);
 
-    p.cmbBeatSync_MouseUp(2);
+    p.transport->cmbBeatSync_MouseUp(2);
     EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 400) << "the release counts as a tap";
     EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 5000);

@@ -189,9 +189,9 @@ TEST_F(PlaybackTransportTest, BackButtonOnTheFirstSceneStepsOnToTheSecond)
 
 TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
 {
-    using Button = void (frmPlayBackControl::*)();
+    using Button = void (PlaybackTransportPane::*)();
     int32_t number = 0;
-    for (Button press : {&frmPlayBackControl::cmdFoward_Click, &frmPlayBackControl::cmdBack_Click}) {
+    for (Button press : {&PlaybackTransportPane::cmdFoward_Click, &PlaybackTransportPane::cmdBack_Click}) {
         frmPlayBackControl &p = makePlayback(++number, 3);
         p.recordPlusLast = true;
         // Part way through a transition with a follow and both delays: every count moved.
@@ -209,7 +209,7 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
         ASSERT_GT(p.engine().delayDownTicks(), 0.0f);
         ASSERT_EQ(p.engine().timerStatus(), -1);
 
-        (p.*press)();
+        ((*p.transport).*press)();
 
         EXPECT_EQ(p.engine().timerStatus(), 0);
         EXPECT_TRUE(p.engine().stopAfterStep());
