@@ -35,7 +35,7 @@ bool loadDeskSequence(PlaybackSet::Entry &playback, const QString &path, int32_t
             manager.reportToOperator(error);
         return false;
     }
-    playbackentry::holdUnderGrandBlackout(playback);
+    // The load itself took the grand blackout as it stands.
     transport::sequenceLoaded(playback);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/PlaybackGridPane.h"
 
 #include "core/BasicNumbers.h"
@@ -26,21 +27,9 @@ namespace quill {
 
 bool frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade)
 {
-    auto &manager = frmPlayBackManager::instance();
-    QString error;
-    QStringList told;
-    const bool loaded = playbackSet().loadSequence(entry(), sequenceName, crossFade, &error, &told);
-    for (const QString &text : told)
-        manager.reportToOperator(text);
-    if (!loaded) {
-        if (!error.isEmpty())
-            manager.reportToOperator(error);
-        return false;
-    }
     // The loaded playback is the current one now: the panel and the window's heading name
     // the sequence it holds, not the one it held before.
-    showSequenceName();
-    return true;
+    return loadDeskSequence(entry(), sequenceName, crossFade);
 }
 
 // ---- what the window and the panel show of a sequence loading ----
