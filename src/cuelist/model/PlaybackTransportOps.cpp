@@ -237,7 +237,7 @@ void fadeFromCurrentOverride(PlaybackSet::Entry &p, int32_t stepToFadeTo)
 StepAdvance takeNextStep(PlaybackSet::Entry &p, int32_t keepLevels)
 {
     takeClockInterval(p);
-    const StepAdvance r = p.engine.advanceStep(keepLevels);
+    StepAdvance r = p.engine.advanceStep(keepLevels);
     if (r.levelsWritten) {
         // The submaster panel remembers the step's stored levels, whoever owns the
         // channels (its memories check their range and may fail the step change); the
