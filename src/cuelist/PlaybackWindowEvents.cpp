@@ -4,6 +4,7 @@
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/model/NewButtonPlace.h"
 #include "masters/Submaster.h"
 #include "platform/model/Twips.h"
 #include "show/clsScrolling.h"
@@ -233,6 +234,18 @@ void PlaybackWindowEvents::takeFirstPlace()
     const QMargins frame = w_.contentsMargins();
     if (w_.widget() && w_.widget()->size() != design)
         w_.resize(design.grownBy(frame));
+    // The workspace put the window, hidden and smaller, where it overlapped the fewest others:
+    // after a show's load over a full workspace that is its lower right corner, where the
+    // grown window would stand past the foot of the workspace, over the group submasters and
+    // off the screen. It is brought whole onto the workspace as a stored button is onto the
+    // desk, and that place stays the workspace's, not one given to the window.
+    if (w_.pos() == designPlace_) {
+        const QRect room = area->viewport()->rect();
+        const QPointF whole
+            = deskPages::placeOnDesk(QPointF(w_.pos()), QSizeF(room.size()), QSizeF(w_.frameSize()));
+        w_.move(whole.toPoint());
+        designPlace_ = w_.pos();
+    }
     // A place given before the first show (a workspace file's), or a drag since, is the
     // operator's.
     if (w_.pos() != designPlace_) {
@@ -267,9 +280,15 @@ void PlaybackWindowEvents::takeFirstPlace()
             keepClear << other->geometry();
     }
     // Shown while the panel is not (a desk button played on it in Playback Mode): placed once
-    // Programming Mode shows the panel and the palette it must keep clear of.
-    if (panel.isNull())
+    // Programming Mode shows the panel and the palette it must keep clear of. Till then it
+    // stands under the button desk from the workspace's top left: where the workspace put it
+    // after a show's load over its full width (its lower right) a strip of it would show
+    // beside the desk, below the group submasters.
+    if (panel.isNull()) {
+        w_.move(room.topLeft());
+        designPlace_ = w_.pos();
         return;
+    }
     placed_ = true;
     const QSize outer = w_.frameSize();
     const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
