@@ -971,8 +971,9 @@ TEST_F(ShowManagementTest, TheTopBarsLoadEndsOnThePalettesColorPage)
         // Another page open before, so the load is what brings the Color page.
         palette.cmdGobo_Click();
         ASSERT_FALSE(colorTabLit());
-        if (c.foldersMissing)
+        if (c.foldersMissing) {
             ASSERT_TRUE(QDir(programPath(QStringLiteral("Palettes/Small"))).removeRecursively());
+        }
         dialogs().clearRecord();
         dialogs().ok().file(config(QString::fromLatin1(c.show) + QStringLiteral(".QCF")));
         if (c.foldersMissing)

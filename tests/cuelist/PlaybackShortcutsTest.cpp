@@ -79,7 +79,7 @@ protected:
 
 TEST_F(PlaybackShortcutsTest, HomePlaybackOfAFile)
 {
-    frmPlayBackControl &p = makePlayback(1, 1);
+    makePlayback(1, 1);
     writeSequence(QStringLiteral("Gig\\Three.QSQ"), QStringLiteral("3"));
     writeSequence(QStringLiteral("Gig\\None.QSQ"), QStringLiteral("0"));
     writeSequence(QStringLiteral("Gig\\Far.QSQ"), QStringLiteral("40000"));
@@ -108,7 +108,7 @@ TEST_F(PlaybackShortcutsTest, HomePlaybackOfAFile)
 
 TEST_F(PlaybackShortcutsTest, FileShorterThanARecordIsAnErrorForTheCaller)
 {
-    frmPlayBackControl &p = makePlayback(1, 1);
+    makePlayback(1, 1);
     writeFile(sequencesPath(QStringLiteral("Gig\\Short.QSQ")), QByteArray(100, '\0'));
     EXPECT_THROW(
         PlaybackShortcutPane::checkPlaybackNumber(storedPath(QStringLiteral("Gig\\Short.QSQ"))), DeskError);

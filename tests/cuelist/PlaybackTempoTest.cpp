@@ -119,8 +119,9 @@ TEST_F(PlaybackTempoTest, ATapOnARunningPlaybackTakesTheFadersTimeInsteadOfTheSt
         clock().advanceMs(500);
         playbacklevels::tapTempo(*p);
         EXPECT_EQ(p->engine.useSequenceFadeTime(), c.ownTimesAfter);
-        if (c.running)
+        if (c.running) {
             EXPECT_FLOAT_EQ(p->cuelist.fadeUpTime(2), 3.0f) << "every step takes the fader's time";
+        }
         playbackSet().clear();
     }
 }

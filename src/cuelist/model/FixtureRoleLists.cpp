@@ -31,7 +31,7 @@ bool FixtureRoleLists::Snapshot::same(
         written = written || tables[t]->writeStamp() != stamps[t];
     if (written) {
         ++compared;
-        if (!sameRows(d, tables))
+        if (!sameRows(tables))
             return false;
         for (size_t t = 0; t < tables.size(); ++t)
             stamps[t] = tables[t]->writeStamp();
@@ -62,7 +62,7 @@ bool FixtureRoleLists::Snapshot::sameProfiles(const DeskState &d) const
     return true;
 }
 
-bool FixtureRoleLists::Snapshot::sameRows(const DeskState &d, const Tables &tables) const
+bool FixtureRoleLists::Snapshot::sameRows(const Tables &tables) const
 {
     const int32_t n = std::max<int32_t>(fixtures, 0);
     size_t at = 0;

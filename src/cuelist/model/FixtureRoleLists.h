@@ -85,7 +85,7 @@ private:
         uint64_t latestRevision = 0;
         bool same(const DeskState &d, const Tables &tables, uint64_t &compared, uint64_t &profilesCompared);
         bool sameProfiles(const DeskState &d) const;
-        bool sameRows(const DeskState &d, const Tables &tables) const;
+        bool sameRows(const Tables &tables) const;
         void take(const DeskState &d, const Tables &tables, bool withProfiles);
     };
 

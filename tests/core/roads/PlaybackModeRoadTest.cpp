@@ -784,8 +784,9 @@ TEST_F(PlaybackMode, AButtonSavedInTheCornerOfABigScreenStandsOnTheDeskPlaysAndK
     expectWholeAndUncovered(beside);
     EXPECT_FALSE(QRect(b->pos(), b->size()).intersects(QRect(beside->pos(), beside->size())))
         << "two buttons brought in from beyond the edge stand side by side";
-    if (d.rect().contains(storedPlace))
+    if (d.rect().contains(storedPlace)) {
         EXPECT_EQ(QRect(b->mapTo(&d, QPoint(0, 0)), b->size()), storedPlace) << "a place on the desk is kept";
+    }
     saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-button-from-a-bigger-screen")));
     press(d, QStringLiteral("Far"));
     EXPECT_EQ(runUntil(3, 200), 200) << "the button plays where it stands";

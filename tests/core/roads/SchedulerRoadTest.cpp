@@ -310,9 +310,10 @@ TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonSho
                 << "covers the panel's \"" << control->objectName().toStdString() << "\"";
         }
         for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.cmdSequence[size_t(i)]->isVisible())
+            if (d.cmdSequence[size_t(i)]->isVisible()) {
                 EXPECT_FALSE(frame.intersects(onScreen(*d.cmdSequence[size_t(i)])))
                     << "covers the desk's button " << d.buttonName(i).toStdString();
+            }
     };
 
     openSchedulerFromTools();
