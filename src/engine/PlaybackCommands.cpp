@@ -1,9 +1,9 @@
-// The main window's playback commands. A command that asks or sets only what the playback
-// holds (its steps, times, options, priority, its transport) acts on its entry of the
-// playback set, with or without a window; the others find the playback window by its
-// number and pass the call on. Playbacks are always
-// found by number, never by their place in the registry, because a playback created for a
-// forced number need not sit at that index.
+// The playback command interface the main window offers. A command acts on the playback's
+// entry of the playback set, with or without a window; only what a window shows (its grid,
+// its menu, its being shown) and the few commands that still need the window's own state
+// find the playback window by its number. Playbacks are always found by number, never by
+// their place in the registry, because a playback created for a forced number need not sit
+// at that index.
 #include "engine/frmPlayBackManager.h"
 
 #include "core/BasicNumbers.h"
