@@ -3,7 +3,8 @@
 // at Art-Net), the button desk lying in the main window without a caption bar that could
 // move, minimise or close it, a first page made and a first button saved onto it and seen
 // where it lands, page tabs whose names hold "&", the wing light of a button outside any
-// group, and the box after a patch over the progress window.
+// group, the box after a patch over the progress window, and where playback windows stand
+// in Programming Mode.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -152,17 +153,29 @@ protected:
         return d;
     }
 
+    // A playback window in Programming Mode clear of the control palette and the
+    // programming panel, whole in the main window's area, its last row on the screen.
+    static void expectClearOfPaletteAndPanelAndWhole(const frmPlayBackControl &w)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        const QRect room = manager.workspace()->viewport()->rect();
+        EXPECT_FALSE(w.geometry().intersects(frameOf(&frmTop::controlPalette())->geometry()))
+            << "over the control palette";
+        EXPECT_FALSE(w.geometry().intersects(frameOf(&Main::instance())->geometry()))
+            << "over the programming panel";
+        EXPECT_TRUE(room.contains(w.geometry())) << "cut off by the main window's area";
+        const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
+        const QPoint bottom = w.mapToGlobal(QPoint(0, w.height() - 1));
+        EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+    }
+
     // Every playback window shown in Programming Mode but those of shownBefore: clear of
     // the control palette and the programming panel, whole in the main window's area, its
     // last row on the screen and no window over it. The number of windows checked.
     static int expectShownPlaybacksClearAndWhole(const std::vector<int32_t> &shownBefore)
     {
         auto &manager = frmPlayBackManager::instance();
-        QWidget *palette = frameOf(&frmTop::controlPalette());
-        EXPECT_TRUE(palette->isVisible());
-        const QRect room = manager.workspace()->viewport()->rect();
-        const QRect paletteFrame = palette->geometry();
-        const QRect panelFrame = frameOf(&Main::instance())->geometry();
+        EXPECT_TRUE(frameOf(&frmTop::controlPalette())->isVisible());
         int checked = 0;
         for (frmPlayBackControl *w : manager.playbackWindows) {
             if (!w || !w->isVisible()
@@ -171,13 +184,7 @@ protected:
                 continue;
             SCOPED_TRACE(w->myPlaybackNumber);
             ++checked;
-            EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
-            EXPECT_FALSE(w->geometry().intersects(panelFrame)) << "over the programming panel";
-            EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
-            // Its last row of controls is on the screen.
-            const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
-            const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
-            EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+            expectClearOfPaletteAndPanelAndWhole(*w);
             // No window the mode shows stands over it (the fixture layout it is placed over).
             const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
             for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
@@ -1048,6 +1055,65 @@ TEST_F(PlaybackMode, TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
     ASSERT_TRUE(loaded->owner) << "the box belongs to a window";
     EXPECT_EQ(loaded->owner->objectName(), QStringLiteral("NewWhat")) << "the patch dialog raised it";
     EXPECT_EQ(desk().fixtureCount, 2);
+}
+
+// "NEW Playback" pressed three times in Programming Mode: each new playback window stands
+// where the operator can use it, none on another, its title bar and its GO button in sight
+// above the windows shown after it, clear of the palette and the panel, whole on the screen.
+TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSight)
+{
+    openDesk();
+    nameShow();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    auto &manager = frmPlayBackManager::instance();
+    std::vector<frmPlayBackControl *> shown;
+    for (int press = 1; press <= 3; ++press) {
+        click(Main::instance().cmdCreateNew[0]);
+        settle();
+        for (frmPlayBackControl *w : manager.playbackWindows) {
+            if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
+                shown.push_back(w);
+        }
+        ASSERT_EQ(shown.size(), size_t(press)) << "press " << press << " showed no new playback window";
+    }
+    for (frmPlayBackControl *w : shown) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(*w);
+        for (const frmPlayBackControl *other : shown) {
+            if (other != w) {
+                EXPECT_NE(w->pos(), other->pos()) << "on " << other->windowTitle().toStdString();
+            }
+        }
+        // What the operator's mouse meets at the title bar and at GO.
+        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
+        QPushButton *go = w->transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-three-new-playbacks")));
+
+    // Two more than the room beside the palette holds heads for: the cascade starts again
+    // from the top, never onto another window, and the newest is on top to be used.
+    for (int press = 4; press <= 5; ++press) {
+        click(Main::instance().cmdCreateNew[0]);
+        settle();
+        for (frmPlayBackControl *w : manager.playbackWindows) {
+            if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
+                shown.push_back(w);
+        }
+        ASSERT_EQ(shown.size(), size_t(press)) << "press " << press << " showed no new playback window";
+        frmPlayBackControl *newest = shown.back();
+        SCOPED_TRACE(newest->windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(*newest);
+        for (const frmPlayBackControl *other : shown) {
+            if (other != newest) {
+                EXPECT_NE(newest->pos(), other->pos()) << "on " << other->windowTitle().toStdString();
+            }
+        }
+        QPushButton *go = newest->transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
 }
 
 } // namespace
