@@ -24,18 +24,18 @@ namespace {
 
 using workspace::WorkspaceRecord;
 
-// Where the desk's windows stood on the big screen, in pixels of its workspace: the layout
-// at the right and low, the panel across the whole width, the playback windows right of
-// the palette.
+// Where the desk's windows stood on the big screen, in pixels of its workspace: the palette
+// and the layout side by side, the panel across the whole width, the playback windows made
+// smaller under the panel at the right.
 struct Saved {
     const char *name;
     QRect place;
 };
 const Saved kBigScreen[] = {
     {"frmPalettes", {0, 0, 950, 540}},
-    {"fixture", {958, 560, 953, 420}},
+    {"fixture", {958, 0, 953, 540}},
     {"Main", {0, 547, 1910, 130}},
-    {"frmPlayBackControl", {1133, 185, 777, 362}},
+    {"frmPlayBackControl", {1133, 680, 777, 310}},
 };
 
 QRect inTwips(const QRect &pixels)
