@@ -1068,51 +1068,46 @@ TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSigh
     settle();
     auto &manager = frmPlayBackManager::instance();
     std::vector<frmPlayBackControl *> shown;
-    for (int press = 1; press <= 3; ++press) {
+    // "NEW Playback" on the panel: the playback window it showed.
+    const auto pressNew = [&manager, &shown]() -> frmPlayBackControl * {
         click(Main::instance().cmdCreateNew[0]);
         settle();
+        const size_t before = shown.size();
         for (frmPlayBackControl *w : manager.playbackWindows) {
             if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
                 shown.push_back(w);
         }
-        ASSERT_EQ(shown.size(), size_t(press)) << "press " << press << " showed no new playback window";
-    }
-    for (frmPlayBackControl *w : shown) {
-        SCOPED_TRACE(w->windowTitle().toStdString());
-        expectClearOfPaletteAndPanelAndWhole(*w);
+        EXPECT_EQ(shown.size(), before + 1) << "NEW Playback showed no new playback window";
+        return shown.size() > before ? shown.back() : nullptr;
+    };
+    // Usable where it stands, on no other window, its GO where the mouse meets it.
+    const auto expectUsable = [&manager, &shown](frmPlayBackControl &w) {
+        SCOPED_TRACE(w.windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(w);
         for (const frmPlayBackControl *other : shown) {
-            if (other != w) {
-                EXPECT_NE(w->pos(), other->pos()) << "on " << other->windowTitle().toStdString();
+            if (other != &w) {
+                EXPECT_NE(w.pos(), other->pos()) << "on " << other->windowTitle().toStdString();
             }
         }
-        // What the operator's mouse meets at the title bar and at GO.
-        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
-        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
-        QPushButton *go = w->transport->cmdGo;
+        QPushButton *go = w.transport->cmdGo;
         EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    };
+    for (int press = 1; press <= 3; ++press)
+        ASSERT_NE(pressNew(), nullptr) << "press " << press;
+    for (frmPlayBackControl *w : shown) {
+        expectUsable(*w);
+        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w)
+            << w->windowTitle().toStdString() << ": its title bar is covered";
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-three-new-playbacks")));
 
     // Two more than the room beside the palette holds heads for: the cascade starts again
     // from the top, never onto another window, and the newest is on top to be used.
     for (int press = 4; press <= 5; ++press) {
-        click(Main::instance().cmdCreateNew[0]);
-        settle();
-        for (frmPlayBackControl *w : manager.playbackWindows) {
-            if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
-                shown.push_back(w);
-        }
-        ASSERT_EQ(shown.size(), size_t(press)) << "press " << press << " showed no new playback window";
-        frmPlayBackControl *newest = shown.back();
-        SCOPED_TRACE(newest->windowTitle().toStdString());
-        expectClearOfPaletteAndPanelAndWhole(*newest);
-        for (const frmPlayBackControl *other : shown) {
-            if (other != newest) {
-                EXPECT_NE(newest->pos(), other->pos()) << "on " << other->windowTitle().toStdString();
-            }
-        }
-        QPushButton *go = newest->transport->cmdGo;
-        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+        frmPlayBackControl *newest = pressNew();
+        ASSERT_NE(newest, nullptr) << "press " << press;
+        expectUsable(*newest);
     }
 }
 
