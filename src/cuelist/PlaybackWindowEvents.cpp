@@ -274,7 +274,10 @@ void PlaybackWindowEvents::takeFirstPlace()
             right = g.right();
         if (other == &w_ || !other->isVisible() || !other->widget())
             continue;
-        if (qobject_cast<frmPlayBackControl *>(other))
+        // A window still waiting for its place (shown in Playback Mode, placed after this one
+        // now that Programming Mode shows the panel) stands where it will not stay.
+        if (auto *playback = qobject_cast<frmPlayBackControl *>(other);
+            playback && playback->events && playback->events->hasItsPlace())
             playbacks.push_back(g);
         const QString name = other->widget()->objectName();
         if (name == QLatin1String("Main"))

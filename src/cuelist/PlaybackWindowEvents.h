@@ -43,6 +43,8 @@ public:
     // Programming Mode, once its panel shows: a window first shown without it (in Playback
     // Mode) takes its first place now, clear of the panel and the palette.
     void placeBesideThePanel();
+    // Whether the window has taken its place beside the panel (or was given one).
+    bool hasItsPlace() const { return placed_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -441,6 +441,40 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
 }
 
+// Two buttons played in Playback Mode, each on a playback window of its own: Programming
+// Mode places both beside the panel, one a head below the other, each title bar and GO in
+// reach of the mouse.
+TEST_F(PlaybackMode, TwoPlaybacksFirstShownInPlaybackModeStandOneAHeadBelowTheOther)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spots"), 4, 150);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spots"));
+    ASSERT_EQ(runUntil(4, 150), 150);
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    std::vector<frmPlayBackControl *> shown;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (w && w->isVisible())
+            shown.push_back(w);
+    }
+    ASSERT_EQ(shown.size(), 2u) << "each button played on a playback window of its own";
+    EXPECT_NE(shown[0]->pos(), shown[1]->pos());
+    for (frmPlayBackControl *w : shown) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(*w);
+        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
+        QPushButton *go = w->transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
+    // The first placed takes the column's top: nothing unplaced kept it from there.
+    EXPECT_EQ(std::min(shown[0]->y(), shown[1]->y()), 0);
+}
+
 // "Yes" to the quit ends the program with the buttons' states as they stand: the button
 // that played stays recorded on, so the next start plays it again, as the desk was when it
 // was switched off.
