@@ -1136,6 +1136,18 @@ TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSigh
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-three-new-playbacks")));
 
+    // The operator drags the first window by its title bar; neither a change of mode nor
+    // the windows shown after it move it from there.
+    frmPlayBackControl &dragged = *shown.front();
+    const QPoint cascaded = dragged.pos();
+    dragBy(dragged, QPoint(dragged.width() / 2, dragged.contentsMargins().top() / 2), QPoint(0, 40));
+    const QPoint given = dragged.pos();
+    ASSERT_EQ(given, cascaded + QPoint(0, 40)) << "the drag did not move the window";
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+
     // Two more than the room beside the palette holds heads for: the cascade starts again
     // from the top, never onto another window, and the newest is on top to be used.
     for (int press = 4; press <= 5; ++press) {
@@ -1143,6 +1155,7 @@ TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSigh
         ASSERT_NE(newest, nullptr) << "press " << press;
         expectUsable(*newest);
     }
+    EXPECT_EQ(dragged.pos(), given) << "the place the operator gave it";
 }
 
 } // namespace

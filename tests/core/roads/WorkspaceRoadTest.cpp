@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QTest>
 
 namespace quill::test {
@@ -69,26 +68,6 @@ protected:
         QString error;
         EXPECT_TRUE(workspace::decodeWorkspace(readFile(path), records, error)) << error.toStdString();
         return records;
-    }
-    // A drag of the mouse from a point of the frame: it comes over the point, presses,
-    // moves with the button held and lets go.
-    static void dragBy(QWidget &frame, QPoint from, QPoint by)
-    {
-        // The frame moves under the mouse: each point is the screen's, and the frame's own
-        // place of it is taken when the mouse gets there.
-        const auto send
-            = [&frame](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-                  QMouseEvent e(type, QPointF(frame.mapFromGlobal(global)), QPointF(global), button, held,
-                      Qt::NoModifier);
-                  QApplication::sendEvent(&frame, &e);
-              };
-        const QPoint start = frame.mapToGlobal(from);
-        send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, start + by / 2, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
-        QApplication::processEvents();
     }
     // The frames the workspace names by the window's name.
     static std::vector<QMdiSubWindow *> framesNamed(const QString &name)
