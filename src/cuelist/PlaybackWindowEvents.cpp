@@ -325,6 +325,10 @@ void PlaybackWindowEvents::takeFirstPlace()
     const int head = go->mapTo(&w_, QPoint(0, go->height())).y() + frame.left();
     const int lowestTop = std::min(panel.top(), room.bottom() + 1) - first.height();
     const QRect place = playbackPlaces::cascadePlace(first, lowestTop, playbacks, head, frame.top());
+    // A workspace smaller than the window has no place for it beside the panel: it stays
+    // where it was brought whole above.
+    if (!room.contains(place))
+        return;
     if (place.size() != outer)
         w_.setGeometry(place);
     else
