@@ -3,6 +3,7 @@
 #include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackWindowPlace.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/model/NewButtonPlace.h"
 #include "masters/Submaster.h"
@@ -254,10 +255,12 @@ void PlaybackWindowEvents::takeFirstPlace()
     }
     // The workspace lays a window shown for the first time over the others, in Programming
     // Mode over the control palette. Taken instead: the room under the programming panel,
-    // else the workspace's right edge just above the panel (over the fixture layout's
-    // lower part, clear of the palette and the panel).
+    // else a column at the workspace's right edge above the panel (over the fixture
+    // layout, clear of the palette and the panel), where each further window stands a
+    // window's head lower than the one before.
     const QRect room = area->viewport()->rect();
     QList<QRect> keepClear;
+    std::vector<QRect> playbacks;
     QRect panel;
     QRect palette;
     // Playback Mode lays the button desk across the workspace from its left edge, a little
@@ -271,6 +274,11 @@ void PlaybackWindowEvents::takeFirstPlace()
             right = g.right();
         if (other == &w_ || !other->isVisible() || !other->widget())
             continue;
+        // A window still waiting for its place (shown in Playback Mode, placed after this one
+        // now that Programming Mode shows the panel) stands where it will not stay.
+        if (auto *playback = qobject_cast<frmPlayBackControl *>(other);
+            playback && playback->events && playback->events->hasItsPlace())
+            playbacks.push_back(g);
         const QString name = other->widget()->objectName();
         if (name == QLatin1String("Main"))
             panel = other->geometry();
@@ -291,33 +299,40 @@ void PlaybackWindowEvents::takeFirstPlace()
     }
     placed_ = true;
     const QSize outer = w_.frameSize();
-    const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
-        QRect(QPoint(right + 1 - outer.width(), panel.top() - outer.height()), outer)};
-    for (const QRect &c : candidates) {
-        const bool clear = std::none_of(
-            keepClear.cbegin(), keepClear.cend(), [&c](const QRect &r) { return r.intersects(c); });
-        if (room.contains(c) && clear) {
-            w_.move(c.topLeft());
-            return;
-        }
+    const auto clearOf = [](const QRect &c, const auto &windows) {
+        return std::none_of(
+            windows.cbegin(), windows.cend(), [&c](const QRect &r) { return r.intersects(c); });
+    };
+    const QRect underPanel(QPoint(room.left(), panel.bottom() + 1), outer);
+    if (room.contains(underPanel) && clearOf(underPanel, keepClear) && clearOf(underPanel, playbacks)) {
+        w_.move(underPanel.topLeft());
+        return;
     }
-    // A screen too narrow for both side by side (1280 pixels): at the right edge above the
-    // panel, as wide as the room right of the palette leaves; the scene grid narrows with
-    // the window and scrolls its columns. Narrower than the controls' column and the grid's
-    // first columns, it keeps its size over the palette's right-hand part.
-    const QRect &last = candidates[std::size(candidates) - 1];
+    // The column's top place: at the right edge, as wide as the window; on a screen too
+    // narrow for the window beside the palette (1280 pixels), as wide as the room right of
+    // the palette leaves, the scene grid narrowing with the window and scrolling its
+    // columns. Narrower than the controls' column and the grid's first columns, the window
+    // keeps its size over the palette's right-hand part.
+    QRect first(QPoint(right + 1 - outer.width(), room.top()), outer);
     constexpr int kNarrowestTwips = 8500;
     const int beside = right - palette.right();
     const int narrowest = twips::toPixelsRounded(kNarrowestTwips) + frame.left() + frame.right();
-    if (!palette.isNull() && beside >= narrowest && beside < outer.width()) {
-        const QRect narrow(QPoint(palette.right() + 1, last.top()), QSize(beside, outer.height()));
-        if (room.contains(narrow) && !narrow.intersects(panel)) {
-            w_.setGeometry(narrow);
-            return;
-        }
-    }
-    if (room.contains(last))
-        w_.move(last.topLeft());
+    if (!palette.isNull() && first.intersects(palette) && beside >= narrowest)
+        first = QRect(QPoint(palette.right() + 1, room.top()), QSize(beside, outer.height()));
+    // Each window keeps its title bar and its transport row (GO, Pause, Back, Forward) in
+    // sight above the window shown after it.
+    QWidget *go = w_.transport->cmdGo;
+    const int head = go->mapTo(&w_, QPoint(0, go->height())).y() + frame.left();
+    const int lowestTop = std::min(panel.top(), room.bottom() + 1) - first.height();
+    const QRect place = playbackPlaces::cascadePlace(first, lowestTop, playbacks, head, frame.top());
+    // A workspace smaller than the window has no place for it beside the panel: it stays
+    // where it was brought whole above.
+    if (!room.contains(place))
+        return;
+    if (place.size() != outer)
+        w_.setGeometry(place);
+    else
+        w_.move(place.topLeft());
 }
 
 } // namespace quill

@@ -14,9 +14,11 @@ class frmPlayBackControl;
 // background (either button) pops up the window's menu at the mouse; keys reach the desk's
 // key bindings once per press, before the control that has the focus, unless the window's
 // KeyPreview is off; a resize stretches the grid and the shortcut frame while the controls
-// on the left keep their places. The first time the window is shown in the workspace it
-// takes the free room below the programming panel; from then on it stays where it is (or
-// where it is moved). Watches the window and every control it holds or will hold.
+// on the left keep their places. The first time the window is shown beside the programming
+// panel it takes the free room below the panel, else the next place of a cascade beside the
+// control palette that keeps the title bar and the transport row of every playback window
+// in sight; from then on it stays where it is (or where it is moved). Watches the window
+// and every control it holds or will hold.
 class PlaybackWindowEvents : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ public:
     // Programming Mode, once its panel shows: a window first shown without it (in Playback
     // Mode) takes its first place now, clear of the panel and the palette.
     void placeBesideThePanel();
+    // Whether the window has taken its place beside the panel (or was given one).
+    bool hasItsPlace() const { return placed_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

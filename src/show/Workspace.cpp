@@ -9,17 +9,22 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "show/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QVariant>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace quill::workspace {
 
@@ -73,6 +78,38 @@ std::vector<QWidget *> windowsNamed(const QString &name)
     return found;
 }
 
+// A workspace saved on a bigger screen may place a window beyond this one. The window is
+// brought whole onto the screen, by the rule of the desk's windows: inside the main window's
+// workspace as the workspace keeps its windows, alone on its monitor as every top-level
+// window is shown. The file's place stays the window's own (a later save writes it, for the
+// bigger screen) until the window moves from where it was brought.
+const char *const kStoredPlace = "quillWorkspaceStoredPlace";
+const char *const kShownPlace = "quillWorkspaceShownPlace";
+
+void bringOnScreen(QWidget &p, const QRect &storedTwips)
+{
+    const QRect wanted = p.geometry();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(&p); frame && frame->mdiArea()) {
+        const QRect room(QPoint(0, 0), frame->mdiArea()->viewport()->size());
+        if (!room.contains(wanted))
+            p.setGeometry(fitInto(wanted, room));
+    } else if (p.isWindow()) {
+        placeTopLevelWindow(p);
+    }
+    const bool moved = p.geometry() != wanted;
+    p.setProperty(kStoredPlace, moved ? QVariant(storedTwips) : QVariant());
+    p.setProperty(kShownPlace, moved ? QVariant(p.geometry()) : QVariant());
+}
+
+// The file's place of a window that stands where the workspace brought it.
+std::optional<QRect> storedPlace(const QWidget &p)
+{
+    const QVariant shown = p.property(kShownPlace);
+    if (!shown.isValid() || shown.toRect() != p.geometry())
+        return std::nullopt;
+    return p.property(kStoredPlace).toRect();
+}
+
 } // namespace
 
 std::vector<QWidget *> loadedWindows()
@@ -94,10 +131,12 @@ std::vector<WorkspaceRecord> collectWorkspace(
             continue;
         const QWidget *p = placed(w);
         WorkspaceRecord r;
-        r.Top = twips::fromPixels(p->y());
-        r.Left = twips::fromPixels(p->x());
-        r.Height = twips::fromPixels(p->height());
-        r.Width = twips::fromPixels(p->width());
+        const QRect place = storedPlace(*p).value_or(QRect(twips::fromPixels(p->x()),
+            twips::fromPixels(p->y()), twips::fromPixels(p->width()), twips::fromPixels(p->height())));
+        r.Top = place.y();
+        r.Left = place.x();
+        r.Height = place.height();
+        r.Width = place.width();
         r.Name = w->objectName();
         r.Number = static_cast<int32_t>(records.size()) + 1;
         r.Show = showFileName;
@@ -126,6 +165,7 @@ void applyWorkspace(const std::vector<WorkspaceRecord> &records)
             QWidget *p = placed(w);
             p->move(pixels(r.Left), pixels(r.Top));
             p->resize(pixels(r.Width), pixels(r.Height));
+            bringOnScreen(*p, QRect(r.Left, r.Top, r.Width, r.Height));
         }
     }
 }

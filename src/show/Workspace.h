@@ -17,12 +17,14 @@ namespace quill::workspace {
 // playback windows in the order of the playback registry.
 std::vector<QWidget *> loadedWindows();
 
-// One record per visible window of the list, numbered from 1.
+// One record per visible window of the list, numbered from 1. A window that stands where a
+// workspace brought it onto this screen is written with that workspace's place.
 std::vector<WorkspaceRecord> collectWorkspace(
     const std::vector<QWidget *> &windows, const QString &showFileName);
 
 // Shows and places every loaded window each record names (a window not loaded is loaded
-// first, where the desk can create it); the main window keeps its place.
+// first, where the desk can create it), whole on this screen; the main window keeps its
+// place.
 void applyWorkspace(const std::vector<WorkspaceRecord> &records);
 
 // The panel's commands: ask for the file, then write or restore. Cancel does nothing; a

@@ -732,24 +732,10 @@ void expectWindowsShowTheTables(const char *after)
     }
 }
 
-// A show of count dimmers made and saved as the operator makes one, with its groups.
-void makeShow(test::ScriptedDialogService &script, const QString &name, int count, const QStringList &groups)
-{
-    Main::instance().clear(1, desk().channelCount, true);
-    desk().showFileName = name + QStringLiteral(".QCF");
-    desk().currentShowName = name;
-    const patch::PatchResult r = test::patchFixturesOf(script, QStringLiteral("Dimmer ") + name,
-        {QStringLiteral("dimmer")}, 1, count, patch::deskPatchHooks());
-    ASSERT_EQ(r.end, patch::PatchEnd::Patched);
-    for (int g = 0; g < groups.size(); ++g)
-        desk().groupNames[g + 1] = groups[g];
-    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
-}
-
 TEST_F(ShowManagementTest, EveryWindowShowsTheLoadedShowThenTheNewShowAndNothingOfTheOneBefore)
 {
-    makeShow(dialogs(), QStringLiteral("Big"), 5, {QStringLiteral("Front"), QStringLiteral("Back")});
-    makeShow(dialogs(), QStringLiteral("Small"), 2, {QStringLiteral("Only")});
+    test::makeShow(dialogs(), QStringLiteral("Big"), 5, {QStringLiteral("Front"), QStringLiteral("Back")});
+    test::makeShow(dialogs(), QStringLiteral("Small"), 2, {QStringLiteral("Only")});
 
     showmanagement::loadTheConfiguration(false, config(QStringLiteral("Big.QCF")));
     ASSERT_TRUE(desk().showLoadOk);
@@ -784,7 +770,7 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
         ASSERT_TRUE(QDir().mkpath(folder));
         writeFile(QDir(folder).filePath(file), QByteArray("look"));
     };
-    makeShow(dialogs(), QStringLiteral("Gig"), 2, {});
+    test::makeShow(dialogs(), QStringLiteral("Gig"), 2, {});
     touch(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Page 1")), QStringLiteral("Wash.QSQ"));
     touch(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Encore")), QStringLiteral("Finale.QSQ"));
     // What an earlier new show, never saved under a name of its own, left on its desk.
@@ -820,140 +806,13 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-// "New" while a button of the show plays, the new show named in the save dialog: its
-// folder gets no state of the old show's button and nothing says it could not be saved.
-TEST_F(ShowManagementTest, NewWhileAButtonPlaysWritesNoOldButtonStateIntoTheNewShow)
-{
-    makeShow(dialogs(), QStringLiteral("Gig"), 2, {});
-    ASSERT_TRUE(test::writeLookSequence(
-        QStringLiteral("Gig"), QStringLiteral("Page 1"), QStringLiteral("Wash"), 1, 200));
-    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
-    ASSERT_TRUE(desk().showLoadOk);
-    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    buttonDesk.show();
-    QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.pageTabs->cmdPages.size(), 2u);
-    QTest::mouseClick(buttonDesk.pageTabs->cmdPages[1], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Page 1"));
-    ASSERT_GE(buttonDesk.currentPageButtonCount, 1);
-    ASSERT_EQ(buttonDesk.buttonName(1), QStringLiteral("Wash"));
-    QTest::mouseClick(buttonDesk.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.buttonState(1), QStringLiteral("on"));
-
-    dialogs().clearRecord();
-    // The clear asks for the playbacks to be stopped first, and goes on.
-    dialogs().ok();
-    dialogs().file(config(QStringLiteral("Second.QCF")));
-    // While the new show's save dialog waits, the desk's faces are refreshed, as its timers
-    // do while a real dialog runs its event loop.
-    dialogs().whileShowing([&buttonDesk](const test::ScriptedDialogService::Shown &) {
-        if (desk().currentShowName != QStringLiteral("Gig"))
-            buttonDesk.refreshPageOnly();
-    });
-    ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
-    QApplication::processEvents();
-    dialogs().whileShowing({});
-    ASSERT_EQ(desk().currentShowName, QStringLiteral("Second"));
-    for (const QString &m : dialogs().messages())
-        EXPECT_FALSE(m.contains(QStringLiteral("could not be saved"))) << m.toStdString();
-    for (const QString &name : {QStringLiteral("newConfiguration"), QStringLiteral("Second")}) {
-        const QString status
-            = QDir(deskPages::showFolder(name)).filePath(QStringLiteral("shortcutsStatus.ini"));
-        EXPECT_EQ(IniFile::readString(
-                      status, QStringLiteral("Wash"), QStringLiteral("Page 1"), QStringLiteral("none")),
-            QStringLiteral("none"))
-            << name.toStdString();
-    }
-    EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")});
-    EXPECT_EQ(buttonDesk.currentPageButtonCount, 0);
-}
-
-// The top bar's Load while another show plays a button of its desk: the desk shows the
-// loaded show's first page, and no playback holds, plays or offers the show before's cues.
-TEST_F(ShowManagementTest, LoadingAnotherShowLeavesNoButtonOrPlaybackOfTheShowBefore)
-{
-    makeShow(dialogs(), QStringLiteral("Big"), 10, {});
-    ASSERT_TRUE(test::writeLookSequence(
-        QStringLiteral("Big"), QStringLiteral("Stage"), QStringLiteral("Alpha"), 1, 200));
-    ASSERT_TRUE(test::writeLookSequence(
-        QStringLiteral("Big"), QStringLiteral("Stage"), QStringLiteral("Beta"), 2, 100));
-    makeShow(dialogs(), QStringLiteral("Small"), 6, {});
-    ASSERT_TRUE(test::writeLookSequence(
-        QStringLiteral("Small"), QStringLiteral("Looks"), QStringLiteral("Gamma"), 3, 150));
-    frmTop &top = frmTop::instance();
-    top.show();
-    const auto loadFromTheTopBar = [this, &top](const QString &show) {
-        dialogs().clearRecord();
-        dialogs().ok().file(config(show + QStringLiteral(".QCF")));
-        QTest::mouseClick(top.cmdTop[3], Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    loadFromTheTopBar(QStringLiteral("Big"));
-    ASSERT_EQ(desk().currentShowName, QStringLiteral("Big"));
-
-    // Playback Mode, the page's tab, Alpha pressed: it plays.
-    QTest::mouseClick(top.cmdPlaybackMode, Qt::LeftButton);
-    QApplication::processEvents();
-    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    ASSERT_TRUE(buttonDesk.isVisible());
-    for (size_t i = 1; i < buttonDesk.pageTabs->cmdPages.size(); ++i)
-        if (buttonDesk.pageTabs->cmdPages[i]->toolTip() == QStringLiteral("Stage"))
-            QTest::mouseClick(buttonDesk.pageTabs->cmdPages[i], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Stage"));
-    int alpha = 0;
-    for (int32_t i = 1; i <= buttonDesk.currentPageButtonCount; ++i)
-        if (buttonDesk.buttonName(i) == QStringLiteral("Alpha"))
-            alpha = i;
-    ASSERT_GT(alpha, 0);
-    QTest::mouseClick(buttonDesk.cmdSequence[size_t(alpha)], Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.buttonState(alpha), QStringLiteral("on"));
-
-    loadFromTheTopBar(QStringLiteral("Small"));
-    ASSERT_TRUE(desk().showLoadOk);
-    ASSERT_EQ(desk().currentShowName, QStringLiteral("Small"));
-    EXPECT_EQ(fixture::instance().iconCount(), 7) << "an icon per fixture of the loaded show";
-    ASSERT_EQ(buttonDesk.pages.value(0), QStringLiteral("Looks"));
-
-    // Back in Playback Mode, before any tab is clicked: the loaded show's first page.
-    QTest::mouseClick(top.cmdPlaybackMode, Qt::LeftButton);
-    QApplication::processEvents();
-    QStringList shown;
-    for (size_t i = 1; i < buttonDesk.cmdSequence.size(); ++i)
-        if (buttonDesk.cmdSequence[i]->isVisible())
-            shown << buttonDesk.buttonName(int32_t(i));
-    EXPECT_EQ(shown, QStringList {QStringLiteral("Gamma")}) << "the buttons on the desk";
-    EXPECT_EQ(buttonDesk.currentPage, QStringLiteral("Looks"));
-
-    const frmPlayBackManager &manager = frmPlayBackManager::instance();
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
-        if (!w)
-            continue;
-        SCOPED_TRACE(w->myPlaybackNumber);
-        const QString held = w->returnCurrentSequence(true);
-        EXPECT_FALSE(held.contains(QStringLiteral("Alpha")) || held.contains(QStringLiteral("Beta")))
-            << held.toStdString();
-        EXPECT_EQ(w->cuelist().stepCount(), 0);
-        EXPECT_FALSE(w->engine().running());
-    }
-    EXPECT_FALSE(Main::instance().cmdAllPlaybacks->text().contains(QStringLiteral("Alpha")))
-        << Main::instance().cmdAllPlaybacks->text().toStdString();
-    for (int i = 0; i < 40; ++i)
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(desk().dmxLevels[1], 0) << "nothing of Alpha on stage";
-}
-
 // The top bar's Load ends in Programming Mode with the palette on its Color page, showing
 // the loaded show's colour presets; a show that came without its palette folders is
 // offered them there, and OK makes them with the show's presets.
 TEST_F(ShowManagementTest, TheTopBarsLoadEndsOnThePalettesColorPage)
 {
-    makeShow(dialogs(), QStringLiteral("Big"), 4, {});
-    makeShow(dialogs(), QStringLiteral("Small"), 2, {});
+    test::makeShow(dialogs(), QStringLiteral("Big"), 4, {});
+    test::makeShow(dialogs(), QStringLiteral("Small"), 2, {});
     frmTop &top = frmTop::instance();
     top.show();
     frmPalettes &palette = frmPalettes::instance();
@@ -1000,7 +859,7 @@ TEST_F(ShowManagementTest, TheTopBarsLoadEndsOnThePalettesColorPage)
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)
 {
-    makeShow(dialogs(), QStringLiteral("Club"), 3, {QStringLiteral("Bar")});
+    test::makeShow(dialogs(), QStringLiteral("Club"), 3, {QStringLiteral("Bar")});
     showmanagement::loadTheConfiguration(false, config(QStringLiteral("Club.QCF")));
     ASSERT_TRUE(desk().showLoadOk);
 

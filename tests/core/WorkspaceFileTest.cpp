@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "platform/TopLevelPlacement.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtEndian>
 
 using namespace quill;
@@ -137,6 +140,41 @@ TEST_F(WorkspaceFileTest, WindowNotLoadedYetIsLoadedAndPlaced)
     EXPECT_EQ(layoutWindow.size(), QSize(400, 200));
     // The show named in the file is not acted on.
     EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+}
+
+// A workspace saved on a bigger screen: the window stands whole on this one, and a save
+// before it is moved writes the file's place again, for the bigger screen.
+TEST_F(WorkspaceFileTest, AWindowBeyondThisScreenStandsOnItAndASaveKeepsTheFilesPlace)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int32_t left = (work.right() + 300) * 15;
+    const int32_t top = (work.bottom() - 100) * 15;
+    writeFile(workspacePath(), record(top, left, 3000, 6000, "fixture", 1, "Gig.QCF"));
+    dialogs().file(workspacePath());
+    workspace::loadWorkspace();
+    fixture &layoutWindow = fixture::instance();
+    ASSERT_TRUE(layoutWindow.isVisible());
+    EXPECT_TRUE(work.contains(layoutWindow.geometry().marginsAdded(frameMarginsFor(layoutWindow))))
+        << "off the screen at " << layoutWindow.x() << "," << layoutWindow.y();
+    EXPECT_EQ(layoutWindow.size(), QSize(400, 200));
+
+    const auto savedPlace = [this] {
+        dialogs().file(programPath(QStringLiteral("Again.QWS")));
+        workspace::saveWorkspace();
+        std::vector<workspace::WorkspaceRecord> records;
+        QString error;
+        EXPECT_TRUE(
+            workspace::decodeWorkspace(readFile(programPath(QStringLiteral("Again.QWS"))), records, error));
+        for (const workspace::WorkspaceRecord &r : records)
+            if (r.Name == QStringLiteral("fixture"))
+                return QRect(r.Left, r.Top, r.Width, r.Height);
+        ADD_FAILURE() << "no record of the layout";
+        return QRect();
+    };
+    EXPECT_EQ(savedPlace(), QRect(left, top, 6000, 3000));
+    // Moved by the operator, the window is saved where it stands.
+    layoutWindow.move(layoutWindow.pos() - QPoint(10, 10));
+    EXPECT_EQ(savedPlace(), QRect(layoutWindow.x() * 15, layoutWindow.y() * 15, 6000, 3000));
 }
 
 TEST_F(WorkspaceFileTest, OnlyTheRecordsUpToTheLastNumberAreRestored)

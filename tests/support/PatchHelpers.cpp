@@ -1,6 +1,11 @@
 #include "support/PatchHelpers.h"
 
+#include "core/DeskState.h"
+#include "programming/Main.h"
+#include "show/ShowManagement.h"
 #include "support/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
 
 namespace quill::test {
 
@@ -18,6 +23,19 @@ patch::PatchResult patchFixturesOf(ScriptedDialogService &dialogs, const QString
     r.layoutWidthTwips = 12000;
     dialogs.answer(DialogAnswer::No).ok();
     return patch::patchFixtures(r, hooks);
+}
+
+void makeShow(ScriptedDialogService &dialogs, const QString &name, int count, const QStringList &groups)
+{
+    Main::instance().clear(1, desk().channelCount, true);
+    desk().showFileName = name + QStringLiteral(".QCF");
+    desk().currentShowName = name;
+    const patch::PatchResult r = patchFixturesOf(dialogs, QStringLiteral("Dimmer ") + name,
+        {QStringLiteral("dimmer")}, 1, count, patch::deskPatchHooks());
+    ASSERT_EQ(r.end, patch::PatchEnd::Patched);
+    for (int g = 0; g < groups.size(); ++g)
+        desk().groupNames[g + 1] = groups[g];
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
 }
 
 } // namespace quill::test

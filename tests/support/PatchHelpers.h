@@ -15,4 +15,8 @@ class ScriptedDialogService;
 patch::PatchResult patchFixturesOf(ScriptedDialogService &dialogs, const QString &profile,
     const QStringList &attributes, int start, int count, const patch::PatchHooks &hooks);
 
+// A show of count dimmers ("Dimmer <name>") patched from channel 1 and saved as name.QCF in
+// the show folder, with its groups named in turn from group 1, as the operator makes one.
+void makeShow(ScriptedDialogService &dialogs, const QString &name, int count, const QStringList &groups);
+
 } // namespace quill::test

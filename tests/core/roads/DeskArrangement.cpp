@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -174,6 +175,25 @@ void DeskRoadFixture::clickAt(QWidget *control, QPoint at, Qt::MouseButton butto
 void DeskRoadFixture::click(QWidget *control, Qt::MouseButton button)
 {
     RoadRig::click(control, button);
+}
+
+void DeskRoadFixture::dragBy(QWidget &frame, QPoint from, QPoint by)
+{
+    // The frame moves under the mouse: each point is the screen's, and the frame's own place
+    // of it is taken when the mouse gets there.
+    const auto send
+        = [&frame](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+              QMouseEvent e(
+                  type, QPointF(frame.mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+              QApplication::sendEvent(&frame, &e);
+          };
+    const QPoint start = frame.mapToGlobal(from);
+    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + by / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
 }
 
 void DeskRoadFixture::chooseInOpenMenu(QMenu *menu, QAction *action)

@@ -82,6 +82,10 @@ protected:
     // operator's mouse gives it.
     static void clickAt(QWidget *control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
     static void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
+    // A drag with the left button from a point of a window's frame (its title bar, say) by
+    // a distance: the mouse comes over the point, presses, moves with the button held and
+    // lets go.
+    static void dragBy(QWidget &frame, QPoint from, QPoint by);
     // Chooses action in a menu that is open on the screen: the click lands on the action's
     // place in the menu.
     static void chooseInOpenMenu(QMenu *menu, QAction *action);

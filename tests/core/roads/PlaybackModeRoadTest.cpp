@@ -3,7 +3,8 @@
 // at Art-Net), the button desk lying in the main window without a caption bar that could
 // move, minimise or close it, a first page made and a first button saved onto it and seen
 // where it lands, page tabs whose names hold "&", the wing light of a button outside any
-// group, and the box after a patch over the progress window.
+// group, the box after a patch over the progress window, and where playback windows stand
+// in Programming Mode.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -152,17 +153,29 @@ protected:
         return d;
     }
 
+    // A playback window in Programming Mode clear of the control palette and the
+    // programming panel, whole in the main window's area, its last row on the screen.
+    static void expectClearOfPaletteAndPanelAndWhole(const frmPlayBackControl &w)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        const QRect room = manager.workspace()->viewport()->rect();
+        EXPECT_FALSE(w.geometry().intersects(frameOf(&frmTop::controlPalette())->geometry()))
+            << "over the control palette";
+        EXPECT_FALSE(w.geometry().intersects(frameOf(&Main::instance())->geometry()))
+            << "over the programming panel";
+        EXPECT_TRUE(room.contains(w.geometry())) << "cut off by the main window's area";
+        const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
+        const QPoint bottom = w.mapToGlobal(QPoint(0, w.height() - 1));
+        EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+    }
+
     // Every playback window shown in Programming Mode but those of shownBefore: clear of
     // the control palette and the programming panel, whole in the main window's area, its
     // last row on the screen and no window over it. The number of windows checked.
     static int expectShownPlaybacksClearAndWhole(const std::vector<int32_t> &shownBefore)
     {
         auto &manager = frmPlayBackManager::instance();
-        QWidget *palette = frameOf(&frmTop::controlPalette());
-        EXPECT_TRUE(palette->isVisible());
-        const QRect room = manager.workspace()->viewport()->rect();
-        const QRect paletteFrame = palette->geometry();
-        const QRect panelFrame = frameOf(&Main::instance())->geometry();
+        EXPECT_TRUE(frameOf(&frmTop::controlPalette())->isVisible());
         int checked = 0;
         for (frmPlayBackControl *w : manager.playbackWindows) {
             if (!w || !w->isVisible()
@@ -171,13 +184,7 @@ protected:
                 continue;
             SCOPED_TRACE(w->myPlaybackNumber);
             ++checked;
-            EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
-            EXPECT_FALSE(w->geometry().intersects(panelFrame)) << "over the programming panel";
-            EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
-            // Its last row of controls is on the screen.
-            const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
-            const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
-            EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+            expectClearOfPaletteAndPanelAndWhole(*w);
             // No window the mode shows stands over it (the fixture layout it is placed over).
             const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
             for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
@@ -432,6 +439,40 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
         EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0);
     }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
+// Two buttons played in Playback Mode, each on a playback window of its own: Programming
+// Mode places both beside the panel, one a head below the other, each title bar and GO in
+// reach of the mouse.
+TEST_F(PlaybackMode, TwoPlaybacksFirstShownInPlaybackModeStandOneAHeadBelowTheOther)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spots"), 4, 150);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spots"));
+    ASSERT_EQ(runUntil(4, 150), 150);
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    std::vector<frmPlayBackControl *> shown;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (w && w->isVisible())
+            shown.push_back(w);
+    }
+    ASSERT_EQ(shown.size(), 2u) << "each button played on a playback window of its own";
+    EXPECT_NE(shown[0]->pos(), shown[1]->pos());
+    for (frmPlayBackControl *w : shown) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(*w);
+        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
+        QPushButton *go = w->transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
+    // The first placed takes the column's top: nothing unplaced kept it from there.
+    EXPECT_EQ(std::min(shown[0]->y(), shown[1]->y()), 0);
 }
 
 // "Yes" to the quit ends the program with the buttons' states as they stand: the button
@@ -1048,6 +1089,73 @@ TEST_F(PlaybackMode, TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
     ASSERT_TRUE(loaded->owner) << "the box belongs to a window";
     EXPECT_EQ(loaded->owner->objectName(), QStringLiteral("NewWhat")) << "the patch dialog raised it";
     EXPECT_EQ(desk().fixtureCount, 2);
+}
+
+// "NEW Playback" pressed three times in Programming Mode: each new playback window stands
+// where the operator can use it, none on another, its title bar and its GO button in sight
+// above the windows shown after it, clear of the palette and the panel, whole on the screen.
+TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSight)
+{
+    openDesk();
+    nameShow();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    auto &manager = frmPlayBackManager::instance();
+    std::vector<frmPlayBackControl *> shown;
+    // "NEW Playback" on the panel: the playback window it showed.
+    const auto pressNew = [&manager, &shown]() -> frmPlayBackControl * {
+        click(Main::instance().cmdCreateNew[0]);
+        settle();
+        const size_t before = shown.size();
+        for (frmPlayBackControl *w : manager.playbackWindows) {
+            if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
+                shown.push_back(w);
+        }
+        EXPECT_EQ(shown.size(), before + 1) << "NEW Playback showed no new playback window";
+        return shown.size() > before ? shown.back() : nullptr;
+    };
+    // Usable where it stands, on no other window, its GO where the mouse meets it.
+    const auto expectUsable = [&manager, &shown](frmPlayBackControl &w) {
+        SCOPED_TRACE(w.windowTitle().toStdString());
+        expectClearOfPaletteAndPanelAndWhole(w);
+        for (const frmPlayBackControl *other : shown) {
+            if (other != &w) {
+                EXPECT_NE(w.pos(), other->pos()) << "on " << other->windowTitle().toStdString();
+            }
+        }
+        QPushButton *go = w.transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    };
+    for (int press = 1; press <= 3; ++press)
+        ASSERT_NE(pressNew(), nullptr) << "press " << press;
+    for (frmPlayBackControl *w : shown) {
+        expectUsable(*w);
+        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w)
+            << w->windowTitle().toStdString() << ": its title bar is covered";
+    }
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-three-new-playbacks")));
+
+    // The operator drags the first window by its title bar; neither a change of mode nor
+    // the windows shown after it move it from there.
+    frmPlayBackControl &dragged = *shown.front();
+    const QPoint cascaded = dragged.pos();
+    dragBy(dragged, QPoint(dragged.width() / 2, dragged.contentsMargins().top() / 2), QPoint(0, 40));
+    const QPoint given = dragged.pos();
+    ASSERT_EQ(given, cascaded + QPoint(0, 40)) << "the drag did not move the window";
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+
+    // Two more than the room beside the palette holds heads for: the cascade starts again
+    // from the top, never onto another window, and the newest is on top to be used.
+    for (int press = 4; press <= 5; ++press) {
+        frmPlayBackControl *newest = pressNew();
+        ASSERT_NE(newest, nullptr) << "press " << press;
+        expectUsable(*newest);
+    }
+    EXPECT_EQ(dragged.pos(), given) << "the place the operator gave it";
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(RestoredShow, PlaybackWindowsOfARestoredShowStandWholeOnTheScreen)
     click(frmBackupRestore::instance().cmdRestore);
     frmDriveDir &d = frmDriveDir::instance();
     click(d.cmdDrive[1]);
-    for (const QString entry : {QStringLiteral("QuillmoraBackup"), kShow}) {
+    for (const QString &entry : {QStringLiteral("QuillmoraBackup"), kShow}) {
         const QList<QListWidgetItem *> found = d.Dir1->findItems(entry, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         const QPoint at = d.Dir1->visualItemRect(found[0]).center();
