@@ -166,8 +166,25 @@ void FixtureList::hostInMainWindow()
     sub->setObjectName(objectName());
     // It stands in the layout's area: a click on the layout, which brings the layout to the
     // front, would otherwise hide the list the operator works with beside it.
-    if (QWidget *layoutFrame = frameOf(&fixture::instance()); layoutFrame != &fixture::instance())
-        layoutFrame->installEventFilter(new StayAbove(sub, layoutFrame));
+    QWidget *layoutFrame = frameOf(&fixture::instance());
+    if (layoutFrame == &fixture::instance())
+        return;
+    layoutFrame->installEventFilter(new StayAbove(sub, layoutFrame));
+    // The layout's activation also lifts the shown playback windows over it, after the
+    // activation is over; a pick on the layout must not bury the list under them. Queued
+    // from here, after the main window's own handler: it runs after their lift.
+    QMdiArea *area = sub->mdiArea();
+    connect(area, &QMdiArea::subWindowActivated, sub, [sub, layoutFrame](QMdiSubWindow *active) {
+        if (active != layoutFrame || !sub->isVisible())
+            return;
+        QMetaObject::invokeMethod(
+            sub,
+            [sub] {
+                if (sub->isVisible())
+                    sub->raise();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void FixtureList::Form_Load()

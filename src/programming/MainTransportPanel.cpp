@@ -109,14 +109,17 @@ void Main::layOutPanel()
     playbacks->addWidget(txtSequenceDetails, 3);
     rows->addLayout(playbacks);
 
+    // The panel's share of a 1024-pixel screen holds the captions, the boxes at the height
+    // their numbers need and the thin progress bars only without gaps between them.
     auto *times = new QGridLayout;
+    times->setVerticalSpacing(0);
     static const char *const barNames[] = {"Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time"};
     for (int i = 0; i < int(pBar.size()); ++i) {
         auto *caption = new QLabel(QLatin1String(barNames[i]), this);
         times->addWidget(caption, 0, i);
         times->addWidget(txtfadeTime[size_t(i)], 1, i);
         pBar[size_t(i)]->setTextVisible(false);
-        pBar[size_t(i)]->setMaximumHeight(8);
+        pBar[size_t(i)]->setMaximumHeight(6);
         times->addWidget(pBar[size_t(i)], 2, i);
     }
     times->addWidget(new QLabel(QStringLiteral("Next Scene"), this), 0, int(pBar.size()));

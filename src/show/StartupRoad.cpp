@@ -38,6 +38,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -229,9 +230,15 @@ void StartupRoad::showPanel()
     const QRect place = windowArrangement::panelOpeningPlace(width, height, palette);
     panel.show();
     panel.parentWidget()->show();
+    // Its share of the screen, or the height its rows need when the share is less (a
+    // 1024-pixel screen): squeezed, the time boxes would cut their numbers. The group
+    // submasters below step down as Programming Mode arranges them.
+    const int frameExtra = panel.parentWidget()->height() - panel.height();
+    const int heightPixels
+        = std::max(twips::toPixelsRounded(place.height()), panel.minimumSizeHint().height() + frameExtra);
     placeOnScreen(panel,
         {twips::toPixelsRounded(place.x()), twips::toPixelsRounded(place.y()),
-            twips::toPixelsRounded(place.width()), twips::toPixelsRounded(place.height())});
+            twips::toPixelsRounded(place.width()), heightPixels});
 }
 
 StartupRoad::Outcome StartupRoad::run()

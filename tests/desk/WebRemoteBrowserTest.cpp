@@ -139,6 +139,34 @@ public:
         return value.toString();
     }
 
+    // A new blank tab, attached: its session, empty when the browser gave none.
+    QString openTab()
+    {
+        const QJsonObject target
+            = call(QStringLiteral("Target.createTarget"), {{"url", QStringLiteral("about:blank")}});
+        const QString targetId = target.value("result").toObject().value("targetId").toString();
+        if (targetId.isEmpty()) {
+            lastFailure_ = QString::fromUtf8(QJsonDocument(target).toJson(QJsonDocument::Compact));
+            return {};
+        }
+        const QJsonObject attached
+            = call(QStringLiteral("Target.attachToTarget"), {{"targetId", targetId}, {"flatten", true}});
+        return attached.value("result").toObject().value("sessionId").toString();
+    }
+
+    // Waits until the tab has loaded an http page; false when it has not within 15 s.
+    bool waitForPage(const QString &sessionId)
+    {
+        QString loaded;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 15000 && loaded != QLatin1String("http:complete")) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            loaded = evaluate(sessionId, QStringLiteral("location.protocol + document.readyState"));
+        }
+        return loaded == QLatin1String("http:complete");
+    }
+
     // The whole answer of the last evaluation that gave no text.
     QString lastFailure_;
     // Events of the browser ("method" and "params", with the session's "sessionId").
@@ -188,6 +216,21 @@ protected:
         frmSequenceShortcuts::instance().StopServer();
         OutputFixture::TearDown();
     }
+    // The button desk shown and the remote switched on in the settings; a free port on the
+    // loopback for it.
+    int32_t showDeskWithRemoteEnabled()
+    {
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        d.setGeometry(0, 0, 14025 / 15, 700);
+        d.show();
+        QCoreApplication::processEvents();
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const int32_t port = probe.serverPort();
+        probe.close();
+        IniFile::writeString(iniFilePath(), "Webserver", "Enabled", "True");
+        return port;
+    }
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
         ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
@@ -199,15 +242,7 @@ TEST_F(WebRemoteBrowserTest, WithTheOperatorCodeTheShippedPageListsTheButtonsAnd
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 2", "Fog", 5, 60);
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-    d.setGeometry(0, 0, 14025 / 15, 700);
-    d.show();
-    QCoreApplication::processEvents();
-
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    int32_t port = probe.serverPort();
-    probe.close();
-    IniFile::writeString(iniFilePath(), "Webserver", "Enabled", "True");
+    int32_t port = showDeskWithRemoteEnabled();
     // The remote guarded: the phone's browser is asked for the access code.
     IniFile::writeString(iniFilePath(), "Webserver", "Access Code", webaccess::hashCode(kOperatorCode));
     d.StartServer(port);
@@ -216,14 +251,8 @@ TEST_F(WebRemoteBrowserTest, WithTheOperatorCodeTheShippedPageListsTheButtonsAnd
     HeadlessBrowser browser;
     QString why;
     ASSERT_TRUE(browser.start(&why)) << why.toStdString();
-    const QJsonObject target
-        = browser.call(QStringLiteral("Target.createTarget"), {{"url", QStringLiteral("about:blank")}});
-    const QString targetId = target.value("result").toObject().value("targetId").toString();
-    ASSERT_FALSE(targetId.isEmpty()) << QJsonDocument(target).toJson().toStdString();
-    const QJsonObject attached
-        = browser.call(QStringLiteral("Target.attachToTarget"), {{"targetId", targetId}, {"flatten", true}});
-    const QString session = attached.value("result").toObject().value("sessionId").toString();
-    ASSERT_FALSE(session.isEmpty());
+    const QString session = browser.openTab();
+    ASSERT_FALSE(session.isEmpty()) << browser.lastFailure_.toStdString();
 
     // The person at the phone: every request goes on as the page makes it, and when the
     // desk asks for its code (401 with the Basic challenge), the operator code is typed in.
@@ -254,14 +283,7 @@ TEST_F(WebRemoteBrowserTest, WithTheOperatorCodeTheShippedPageListsTheButtonsAnd
     const QJsonObject navigated = browser.call(QStringLiteral("Page.navigate"),
         {{"url", QStringLiteral("http://127.0.0.1:%1/").arg(port)}}, session);
     ASSERT_FALSE(navigated.contains("error")) << QJsonDocument(navigated).toJson().toStdString();
-    QString loaded;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 15000 && loaded != QLatin1String("http:complete")) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        loaded = browser.evaluate(session, QStringLiteral("location.protocol + document.readyState"));
-    }
-    ASSERT_EQ(loaded, "http:complete") << browser.lastFailure_.toStdString();
+    ASSERT_TRUE(browser.waitForPage(session)) << browser.lastFailure_.toStdString();
 
     // Waits for the page's first data reply and reads what it lists.
     const QString listed = browser.evaluate(session, QStringLiteral(R"JS(
@@ -320,6 +342,61 @@ TEST_F(WebRemoteBrowserTest, WithTheOperatorCodeTheShippedPageListsTheButtonsAnd
         if (file.open(QIODevice::WriteOnly))
             file.write(png);
     }
+}
+
+// A finger stays on the glass for a moment; the page asks the desk every 2 s. A tap whose
+// press comes before such a refresh and its release after it still presses the button: the
+// refresh keeps the buttons it shows when the desk's lists are the same.
+TEST_F(WebRemoteBrowserTest, ATapAcrossThePagesRefreshStillPressesTheButton)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    int32_t port = showDeskWithRemoteEnabled();
+    d.StartServer(port);
+    ASSERT_EQ(d.getPort(), port);
+
+    HeadlessBrowser browser;
+    QString why;
+    ASSERT_TRUE(browser.start(&why)) << why.toStdString();
+    const QString session = browser.openTab();
+    ASSERT_FALSE(session.isEmpty()) << browser.lastFailure_.toStdString();
+    browser.call(QStringLiteral("Page.navigate"), {{"url", QStringLiteral("http://127.0.0.1:%1/").arg(port)}},
+        session);
+    ASSERT_TRUE(browser.waitForPage(session)) << browser.lastFailure_.toStdString();
+
+    // Where the Wash button stands once the page has listed it.
+    const QString where = browser.evaluate(session, QStringLiteral(R"JS(
+        new Promise(done => {
+          const start = Date.now();
+          (function look() {
+            const b = document.querySelector('#buttons button');
+            if (b) { const r = b.getBoundingClientRect(); done((r.x + r.width / 2) + ',' + (r.y + r.height / 2)); }
+            else if (Date.now() - start > 15000) done('nothing listed');
+            else setTimeout(look, 50);
+          })();
+        }))JS"));
+    const QStringList xy = where.split(QLatin1Char(','));
+    ASSERT_EQ(xy.size(), 2) << where.toStdString() << browser.lastFailure_.toStdString();
+    const QJsonObject at {
+        {"x", xy[0].toDouble()}, {"y", xy[1].toDouble()}, {"button", "left"}, {"clickCount", 1}};
+    const auto mouse = [&](const char *type) {
+        QJsonObject event = at;
+        event.insert(QStringLiteral("type"), QLatin1String(type));
+        return browser.call(QStringLiteral("Input.dispatchMouseEvent"), event, session);
+    };
+    ASSERT_FALSE(mouse("mouseMoved").contains("error"));
+    ASSERT_FALSE(mouse("mousePressed").contains("error"));
+    // The page's own refresh, as its timer makes it, between the press and the release.
+    EXPECT_EQ(
+        browser.evaluate(session, QStringLiteral("ask('/CGI/GETDATA.ASP').then(() => 'asked')")), "asked")
+        << browser.lastFailure_.toStdString();
+    ASSERT_FALSE(mouse("mouseReleased").contains("error"));
+
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && d.returnPlaybackForButton("Wash") <= 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GT(d.returnPlaybackForButton("Wash"), 0) << "the tap across the refresh was lost";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 
 namespace quill::test {
 namespace {
@@ -201,7 +202,11 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_EQ(panelPlace.left(), 0);
     EXPECT_NEAR(panelPlace.top(), layout.top() + layout.height() + 100, 30) << "the panel below the layout";
     EXPECT_NEAR(panelPlace.width(), 0.995 * W, 15) << "across the screen";
-    EXPECT_NEAR(panelPlace.height(), 0.12 * H, 15);
+    // Its share of the screen, or the height its rows need where the share is less (a
+    // 1024-pixel screen), so that the time boxes show their numbers whole.
+    const int rowsNeed
+        = twips::fromPixels(panel.minimumSizeHint().height() + frameOf(&panel)->height() - panel.height());
+    EXPECT_NEAR(panelPlace.height(), std::max(0.12 * H, double(rowsNeed)), 15);
     EXPECT_TRUE(onScreen(&frmPageSubmasters::instance()));
     EXPECT_GE(twipsPlace(&frmPageSubmasters::instance()).top(), panelPlace.top() + panelPlace.height())
         << "the group submasters below the panel";

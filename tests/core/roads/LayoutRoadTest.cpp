@@ -4,6 +4,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -119,6 +120,48 @@ TEST_F(LayoutRoadTest, TheListCoversNoControlOfTheProgrammingPanel)
             << "the list is hidden at " << at.x() << "," << at.y() << " by "
             << (seen ? seen->objectName().toStdString() : "nothing");
     }
+}
+
+// A recorded scene shows the current playback's window over the layout's lower part, where
+// the list stands too: a pick on the layout keeps the list the operator picks with in sight,
+// and a click into the playback window brings that one back over it.
+TEST_F(LayoutRoadTest, APickOnTheLayoutKeepsTheListAboveTheShownPlaybackWindow)
+{
+    click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    RoadRig::selectOnLayout({1});
+    click(Main::instance().cmdRecordAndAddScene);
+    QApplication::processEvents();
+    frmPlayBackControl *playback = nullptr;
+    for (frmPlayBackControl *shown : frmPlayBackManager::instance().playbackWindows)
+        if (shown && shown->isVisible())
+            playback = shown;
+    ASSERT_NE(playback, nullptr) << "the recorded scene shows no playback window";
+    showFixtureListFromTools();
+    FixtureList &list = FixtureList::instance();
+    QWidget *frame = frameOf(&list);
+    QWidget *playbackFrame = frameOf(playback);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_TRUE(frame->geometry().intersects(playbackFrame->geometry()))
+        << "the two stand apart: nothing to keep above";
+    const QRect common = frame->geometry().intersected(playbackFrame->geometry());
+    QWidget *area = frame->parentWidget();
+    const auto seenAt = [&](QPoint at) {
+        QWidget *seen = area->childAt(at);
+        return seen == frame || frame->isAncestorOf(seen) ? frame : seen;
+    };
+
+    clickAt(&fixture::instance(), iconCentre(2));
+    QApplication::processEvents();
+    EXPECT_TRUE(list.rowSelected(1));
+    EXPECT_EQ(seenAt(common.center()), frame) << "the pick hid the list under the playback window";
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ListAbovePlayback")));
+
+    // The operator's click into the playback window's own part brings it to the front.
+    const QPoint inPlayback = playback->mapFrom(area, common.center());
+    clickAt(playback, inPlayback);
+    QApplication::processEvents();
+    EXPECT_NE(seenAt(common.center()), frame) << "the clicked playback window stays under the list";
 }
 
 TEST_F(LayoutRoadTest, ProgrammingModePutsTheListAwayAndToolsBringsItBackWithLocate)

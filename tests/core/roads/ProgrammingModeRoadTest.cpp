@@ -9,6 +9,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
+#include "masters/frmTop.h"
 #include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
@@ -209,6 +210,28 @@ TEST_F(ProgrammingModeRoadTest, TheKeypadStartsEmptyForEachBoxItOpensFor)
     QTest::keyClick(&pad, Qt::Key_Return);
     EXPECT_EQ(panel.txtfadeTime[2]->text(), QStringLiteral("3"));
     EXPECT_EQ(panel.txtfadeTime[1]->text(), first);
+}
+
+// The panel stands in the room the screen gives it under the layout; its scene time boxes
+// and the scene name still show their text whole, on the smaller screen too.
+TEST_F(ProgrammingModeRoadTest, ThePanelsTimeBoxesShowTheirNumbersWhole)
+{
+    click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    Main &panel = Main::instance();
+    ASSERT_TRUE(panel.isVisible());
+    std::vector<QLineEdit *> boxes(panel.txtfadeTime.begin(), panel.txtfadeTime.end());
+    boxes.push_back(panel.txtSequenceDetails);
+    for (QLineEdit *box : boxes) {
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_GE(box->height(), box->minimumSizeHint().height())
+            << "\"" << box->objectName().toStdString() << "\" is " << box->height()
+            << " pixels high, its text needs " << box->minimumSizeHint().height();
+        const QRect inPanel(box->mapTo(&panel, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(panel.rect().contains(inPanel))
+            << box->objectName().toStdString() << " is cut by the panel";
+    }
+    saveWindowShot(&panel, roadShotName(QStringLiteral("PanelTimeBoxes")));
 }
 
 } // namespace
