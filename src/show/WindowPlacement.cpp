@@ -10,8 +10,10 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -42,6 +44,10 @@ QRect monitorOf(const QRect &place)
     return workAreaOfMonitorUnder(place);
 }
 
+// A workspace that shrinks for a moment (a start under load, before the window manager's
+// maximise arrives) would leave every window it pushed inward where the push put it. So the
+// keeper remembers each window's place from before the push and gives it back as the room
+// grows again, unless the window was moved or sized since: then its new place is its own.
 class HostedWindowsKeeper : public QObject {
 public:
     explicit HostedWindowsKeeper(QMdiArea &area)
@@ -54,19 +60,51 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize && watched == area_.viewport()) {
-            const QRect room(QPoint(0, 0), area_.viewport()->size());
-            const QList<QMdiSubWindow *> frames = area_.subWindowList();
-            for (QMdiSubWindow *frame : frames) {
-                if (!frame->isMaximized() && !room.contains(frame->geometry()))
-                    frame->setGeometry(fitInto(frame->geometry(), room));
-            }
-        }
+        if (event->type() == QEvent::Resize && watched == area_.viewport())
+            keepInside(QRect(QPoint(0, 0), area_.viewport()->size()));
         return false;
     }
 
 private:
+    struct Pushed {
+        QPointer<QMdiSubWindow> frame;
+        QRect wanted; // where it stood before the room pushed it
+        QRect given; // where the push put it
+    };
+
+    void keepInside(const QRect &room)
+    {
+        std::erase_if(pushed_, [](const Pushed &p) { return p.frame.isNull(); });
+        const QList<QMdiSubWindow *> frames = area_.subWindowList();
+        for (QMdiSubWindow *frame : frames) {
+            auto it = std::find_if(
+                pushed_.begin(), pushed_.end(), [frame](const Pushed &p) { return p.frame == frame; });
+            if (it != pushed_.end() && (frame->isMaximized() || frame->geometry() != it->given)) {
+                pushed_.erase(it);
+                it = pushed_.end();
+            }
+            if (frame->isMaximized())
+                continue;
+            const QRect wanted = it != pushed_.end() ? it->wanted : frame->geometry();
+            if (room.contains(wanted)) {
+                if (it != pushed_.end()) {
+                    frame->setGeometry(wanted);
+                    pushed_.erase(it);
+                }
+                continue;
+            }
+            const QRect given = fitInto(wanted, room);
+            if (given != frame->geometry())
+                frame->setGeometry(given);
+            if (it != pushed_.end())
+                it->given = frame->geometry();
+            else
+                pushed_.push_back({frame, wanted, frame->geometry()});
+        }
+    }
+
     QMdiArea &area_;
+    std::vector<Pushed> pushed_;
 };
 
 } // namespace

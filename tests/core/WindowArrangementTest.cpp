@@ -3,6 +3,9 @@
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
 
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace quill {
@@ -118,6 +121,41 @@ TEST(WindowPlacementTest, AWantedPlaceIsMadeToFitItsRoom)
     };
     for (const Case &c : cases)
         EXPECT_EQ(fitInto(c.wanted, room), c.placed) << c.what;
+}
+
+// A workspace that shrinks for a moment pushes its windows inward; growing again gives each
+// its place back, unless the operator moved it in the meantime.
+TEST(WindowPlacementTest, AWorkspaceThatShrinksAndGrowsAgainGivesItsWindowsTheirPlacesBack)
+{
+    QMdiArea area;
+    keepHostedWindowsInside(area);
+    area.resize(1280, 900);
+    area.show();
+    QMdiSubWindow *right = area.addSubWindow(new QWidget);
+    QMdiSubWindow *moved = area.addSubWindow(new QWidget);
+    right->setGeometry(900, 100, 300, 200);
+    moved->setGeometry(850, 500, 300, 200);
+    right->show();
+    moved->show();
+    const QRect rightPlace = right->geometry();
+    const int roomRight = area.viewport()->width();
+    ASSERT_GE(roomRight, rightPlace.right());
+
+    area.resize(800, 900);
+    QCoreApplication::processEvents();
+    const int narrow = area.viewport()->width();
+    EXPECT_EQ(right->geometry(), QRect(narrow - 300, 100, 300, 200)) << "pushed whole into the narrow room";
+    EXPECT_EQ(moved->geometry().right(), narrow - 1);
+    moved->move(40, 500); // the operator's own place, taken while the room is narrow
+
+    area.resize(1000, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(right->geometry(), QRect(area.viewport()->width() - 300, 100, 300, 200))
+        << "a room still too small: as near its place as it allows";
+    area.resize(1280, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(right->geometry(), rightPlace) << "back where it stood";
+    EXPECT_EQ(moved->geometry().topLeft(), QPoint(40, 500)) << "a window moved since keeps its new place";
 }
 
 } // namespace

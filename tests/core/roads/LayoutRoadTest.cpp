@@ -122,9 +122,9 @@ TEST_F(LayoutRoadTest, TheListCoversNoControlOfTheProgrammingPanel)
     }
 }
 
-// A recorded scene shows the current playback's window over the layout's lower part, where
-// the list stands too: a pick on the layout keeps the list the operator picks with in sight,
-// and a click into the playback window brings that one back over it.
+// A recorded scene shows the current playback's window over the layout, where the list
+// stands too (or the operator drags it there): a pick on the layout keeps the list the operator picks with in
+// sight, and a click into the playback window brings that one back over it.
 TEST_F(LayoutRoadTest, APickOnTheLayoutKeepsTheListAboveTheShownPlaybackWindow)
 {
     click(frmTop::instance().cmdProgramingMode);
@@ -142,6 +142,12 @@ TEST_F(LayoutRoadTest, APickOnTheLayoutKeepsTheListAboveTheShownPlaybackWindow)
     QWidget *frame = frameOf(&list);
     QWidget *playbackFrame = frameOf(playback);
     ASSERT_TRUE(frame->isVisible());
+    // Where the new window stands beside the list, the operator drags it over the list's top.
+    if (!frame->geometry().intersects(playbackFrame->geometry())) {
+        const QPoint onTitle(playbackFrame->width() / 3, 8);
+        dragBy(*playbackFrame, onTitle, frame->geometry().topLeft() + QPoint(20, 20) - playbackFrame->pos());
+        QApplication::processEvents();
+    }
     ASSERT_TRUE(frame->geometry().intersects(playbackFrame->geometry()))
         << "the two stand apart: nothing to keep above";
     const QRect common = frame->geometry().intersected(playbackFrame->geometry());
