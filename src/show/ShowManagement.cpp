@@ -407,7 +407,7 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
         target = showPathFromDialog(*answer);
     } else {
         // No show name: there is no file to write, as with any invalid file name.
-        if (trimBlanks(libParsePath::getPathPart(d.showFileName, 4)).isEmpty())
+        if (!showHasName())
             return false;
         target = QDir(configurationsFolder()).filePath(d.showFileName);
     }
@@ -434,6 +434,11 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
         interfaceSearch::showOutputCaptionOnPanel();
     }
     return true;
+}
+
+bool showHasName()
+{
+    return !trimBlanks(libParsePath::getPathPart(desk().showFileName, 4)).isEmpty();
 }
 
 void resaveShow(const QString &newConfigName)
