@@ -496,8 +496,7 @@ void frmTop::cmdTop_Click(int index)
         break;
     case 7:
         // Backup to a chosen drive, or a restore from one.
-        frmBackupRestore::instance().show();
-        frmBackupRestore::instance().raise();
+        frmBackupRestore::open();
         break;
     case 9:
         popUp(clkHelp, cmdTop[9]);
