@@ -95,6 +95,8 @@ TEST_F(FirstShowRoadTest, ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
     const QString file = programPath(QStringLiteral("Configurations/First Show.QCF"));
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(desk().showFileName, QStringLiteral("First Show.QCF"));
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Palettes/First Show/Color"))).exists())
+        << "the named show has its palette folders, so its next load asks nothing";
     showfile::DecodedShow saved;
     QString error;
     ASSERT_TRUE(showfile::decodeShow(readFile(file), saved, error)) << qPrintable(error);
