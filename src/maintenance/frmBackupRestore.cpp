@@ -10,6 +10,7 @@
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
 #include "show/Progress.h"
 #include "show/WindowRegistry.h"
 
@@ -38,6 +39,14 @@ void darkWindow(QWidget *w)
     pal.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+void showOnTop(QWidget &w)
+{
+    w.show();
+    Formontop::setFormOnTop(&w, Formontop::kTopmost);
+    w.raise();
+    w.activateWindow();
 }
 
 QString withoutTrailingSlash(QString p)
@@ -73,13 +82,17 @@ frmBackupRestore::frmBackupRestore()
     connect(cmdRestore, &QAbstractButton::clicked, this, &frmBackupRestore::cmdRestore_Click);
 }
 
+void frmBackupRestore::open()
+{
+    showOnTop(instance());
+}
+
 void frmBackupRestore::cmdBackup_Click()
 {
     frmDriveDir &d = frmDriveDir::instance();
     d.myMode = QStringLiteral("Backup");
     d.load();
-    d.show();
-    d.raise();
+    showOnTop(d);
     close();
 }
 
@@ -88,8 +101,7 @@ void frmBackupRestore::cmdRestore_Click()
     frmDriveDir &d = frmDriveDir::instance();
     d.myMode = QStringLiteral("Restore");
     d.load();
-    d.show();
-    d.raise();
+    showOnTop(d);
     close();
 }
 

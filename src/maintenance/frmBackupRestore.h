@@ -22,6 +22,9 @@ class frmBackupRestore : public QWidget {
 public:
     static frmBackupRestore &instance();
     frmBackupRestore();
+    // Shows the window, and after it the drive window, above the desk's windows that are
+    // kept on top (the 3-D view), which would otherwise hide them where they open.
+    static void open();
 
     ButtonPlus *cmdBackup = nullptr; // "Backup Current Show"
     ButtonPlus *cmdRestore = nullptr; // "Restore Show"

@@ -12,6 +12,7 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/ShowManagement.h"
 #include "show/Shutdown.h"
 #include "show/UserModes.h"
 #include "show/WidgetTreeFilter.h"
@@ -123,7 +124,7 @@ void PanelStartup::closeProgram(bool click, const QString &startNew)
     actions.saveShow = [&panel] {
         // A show that has no name yet has no file to write: the operator names it, or the
         // close stops with the work kept.
-        const bool unnamed = trimBlanks(libParsePath::getPathPart(desk().showFileName, 4)).isEmpty();
+        const bool unnamed = !showmanagement::showHasName();
         return panel.saveConfiguration(unnamed, unnamed, false);
     };
     // True: a sequence made on the desk has no file yet, so the save asks for its name.

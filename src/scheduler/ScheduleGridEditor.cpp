@@ -189,6 +189,12 @@ void ScheduleGridEditor::ScheduleGrid_Click(int row, int column)
             placeOver(window_.DTPicker1, row, column);
             window_.DTPicker1->show();
             window_.DTPicker1->setFocus();
+            // A time counted from the run's start is mostly seconds, so the digits typed
+            // first go there; a time of day starts with its hour.
+            const QString when = trimBlanks(model_.row(row)[kColTrigger]);
+            const bool timeOfDay = when == trigger::kSystemTime || when == trigger::kSystemDayTime;
+            window_.DTPicker1->setSelectedSection(
+                timeOfDay ? QDateTimeEdit::HourSection : QDateTimeEdit::SecondSection);
             break;
         }
         case kColLength:

@@ -407,7 +407,7 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
         target = showPathFromDialog(*answer);
     } else {
         // No show name: there is no file to write, as with any invalid file name.
-        if (trimBlanks(libParsePath::getPathPart(d.showFileName, 4)).isEmpty())
+        if (!showHasName())
             return false;
         target = QDir(configurationsFolder()).filePath(d.showFileName);
     }
@@ -422,11 +422,16 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
         return true; // an exported copy: the show keeps its name, folders and start-up entry
 
     const bool renamed = newName != d.showFileName;
+    const bool hadName = showHasName();
     if (renaming && renamed)
         resaveShow(libParsePath::getPathPart(newName, 4));
     setShowName(newName);
     recordStartupShow();
     d.showChanged = false;
+    // A show named by its first save gets its palette folders now, as a new show does: its
+    // presets have their place, a backup carries them, and its next load asks nothing.
+    if (!hadName)
+        clsPalettePreset::makePalleteDirectories();
     // The captions name the show: they say its new name now, as after a load, not at the
     // next search.
     if (renamed) {
@@ -434,6 +439,11 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
         interfaceSearch::showOutputCaptionOnPanel();
     }
     return true;
+}
+
+bool showHasName()
+{
+    return !trimBlanks(libParsePath::getPathPart(desk().showFileName, 4)).isEmpty();
 }
 
 void resaveShow(const QString &newConfigName)

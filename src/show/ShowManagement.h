@@ -32,6 +32,9 @@ void loadConfiguration(const QString &fileName, int16_t action);
 // Configurations is an exported copy: the show keeps its name. A new name shows in the
 // captions at once. True when a file was written.
 bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
+// The show has a name of its own (showFileName names something), so a save can write it
+// without asking for one.
+bool showHasName();
 
 // Copies the show's folders under Sequences and Palettes to folders named newConfigName
 // (files of the same name are overwritten, the old folders stay). Each failed copy says

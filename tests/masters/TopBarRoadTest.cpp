@@ -158,11 +158,14 @@ TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowToTheChosenDrive)
     click(top.cmdTop[7]);
     frmBackupRestore &choice = frmBackupRestore::instance();
     ASSERT_TRUE(choice.isVisible());
+    // Above a 3-D view kept on top of the desk, which hid both windows where they open.
+    EXPECT_TRUE(choice.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     saveWindowShot(&choice, QStringLiteral("frmBackupRestore-") + screenName());
     click(choice.cmdBackup);
     EXPECT_FALSE(choice.isVisible());
     frmDriveDir &drives = frmDriveDir::instance();
     ASSERT_TRUE(drives.isVisible());
+    EXPECT_TRUE(drives.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(drives.cmdOK->text(), QStringLiteral("Backup to Selected Drive"));
     ASSERT_EQ(drives.cmdDrive.size(), 2u);
     click(drives.cmdDrive[1]);

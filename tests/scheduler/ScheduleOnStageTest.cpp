@@ -225,6 +225,37 @@ TEST_F(ScheduleOnStageTest, SecondsClickedInTheStartEditorAndTypedAreKept)
     EXPECT_EQ(cell(s, 1, kColStart), QStringLiteral("00:00:10.00"));
 }
 
+// The fault: the editor opened on the hours, so "10" typed for a row meant to fire 10 s into
+// the run started it ten hours in.
+TEST_F(ScheduleOnStageTest, DigitsTypedIntoAFreshStartAreSecondsOfARunAndHoursOfAClockTime)
+{
+    writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);
+    openDesk();
+    Scheduler &s = openScheduler();
+    const struct {
+        int row;
+        const QString &trigger;
+        const char *kept;
+    } cases[] = {
+        {1, trigger::kRelativeTime, "00:00:10.00"},
+        // The editor over an empty Start shows the row above's time: the hours are typed over it.
+        {2, trigger::kSystemTime, "10:00:10.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trigger.toStdString());
+        clickCell(s, c.row, kColEventType);
+        choose(s.Combo1, event::kStopAllPlaybacks);
+        clickCell(s, c.row, kColTrigger);
+        choose(s.Combo1, c.trigger);
+        clickCell(s, c.row, kColStart);
+        ASSERT_TRUE(s.DTPicker1->isVisible());
+        QTest::keyClicks(s.DTPicker1, QStringLiteral("10"));
+        dialogs().answer(c.row == 1 ? DialogAnswer::Yes : DialogAnswer::No);
+        QTest::keyClick(s.DTPicker1, Qt::Key_Return);
+        EXPECT_EQ(cell(s, c.row, kColStart), QLatin1String(c.kept));
+    }
+}
+
 TEST_F(ScheduleOnStageTest, AStartTypedAndLeftWithEnterIsKeptAndFires)
 {
     writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);

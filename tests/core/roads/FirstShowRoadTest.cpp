@@ -16,9 +16,14 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace quill::test {
 namespace {
@@ -90,6 +95,8 @@ TEST_F(FirstShowRoadTest, ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
     const QString file = programPath(QStringLiteral("Configurations/First Show.QCF"));
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(desk().showFileName, QStringLiteral("First Show.QCF"));
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Palettes/First Show/Color"))).exists())
+        << "the named show has its palette folders, so its next load asks nothing";
     showfile::DecodedShow saved;
     QString error;
     ASSERT_TRUE(showfile::decodeShow(readFile(file), saved, error)) << qPrintable(error);
@@ -101,6 +108,96 @@ TEST_F(FirstShowRoadTest, ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
             << qPrintable(w->objectName()) << ": " << qPrintable(w->windowTitle());
     EXPECT_EQ(manager.getMaxSteps(desk().currentPlayback), 3) << "the save keeps the scenes";
     EXPECT_EQ(rig().tickAndRead(2 * kWashChannels)[0], 180) << "and the output";
+}
+
+// The show's file in Configurations, as the desk wrote it.
+showfile::DecodedShow savedShow(const QString &file)
+{
+    showfile::DecodedShow saved;
+    QString error;
+    EXPECT_TRUE(showfile::decodeShow(readFile(file), saved, error)) << qPrintable(error);
+    return saved;
+}
+
+// A right-click as the desktop gives it: the press and release, and the context menu
+// event the window system makes of the right press (QTest sends only the mouse events).
+void rightClick(QWidget *control)
+{
+    const QPoint at = control->rect().center();
+    QTest::mousePress(control, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &menu);
+    QTest::mouseRelease(control, Qt::RightButton, Qt::NoModifier, at);
+}
+
+// The fault: "Save" on a show that had a name asked for the name again, then whether to
+// replace the file of that name, at every save.
+TEST_F(FirstShowRoadTest, SaveWritesANamedShowInPlaceAndSaveShowAsAsksForANewName)
+{
+    openDesk();
+    patchWashes(1, 2);
+    frmTop &top = frmTop::instance();
+    const QString gala = programPath(QStringLiteral("Configurations/Gala.QCF"));
+
+    // The first save names the show.
+    dialogs().ok();
+    dialogs().file(programPath(QStringLiteral("Configurations/Gala")));
+    click(top.cmdTop[4]);
+    QApplication::processEvents();
+    ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+    ASSERT_EQ(dialogs().pending(), 0u);
+
+    // A named show: Save writes it over its file, and asks nothing.
+    desk().fixtureIconLeft[1] = 4321;
+    desk().showChanged = true;
+    dialogs().clearRecord();
+    click(top.cmdTop[4]);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs().shown().empty()) << "first asked: " << qPrintable(dialogs().shown().front().text);
+    EXPECT_EQ(savedShow(gala).fixtureIconLeft[1], 4321);
+    EXPECT_FALSE(desk().showChanged);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+    EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+        QStringList {QStringLiteral("Gala.QCF")})
+        << "the file is replaced whole, with nothing left beside it";
+
+    // A save that cannot write keeps the change marked unsaved and says why.
+    ASSERT_TRUE(QFile::remove(gala));
+    ASSERT_TRUE(QDir().mkdir(gala)) << "a folder where the file goes: nothing can replace it";
+    desk().fixtureIconLeft[1] = 999;
+    desk().showChanged = true;
+    dialogs().ok();
+    click(top.cmdTop[4]);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("error saving file ")))
+        << qPrintable(dialogs().messages()[0]);
+    EXPECT_TRUE(desk().showChanged);
+    ASSERT_TRUE(QDir(gala).removeRecursively());
+
+    // "Save Show As ..." on the right-click of Save: the note, the file dialog on the
+    // show's own name, and a new name takes the show's folders along.
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Sequences/Gala/Page 1"))));
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Palettes/Gala/Color"))));
+    dialogs().clearRecord();
+    dialogs().ok();
+    dialogs().file(programPath(QStringLiteral("Configurations/Gala Tour")));
+    rightClick(top.cmdTop[4]);
+    ASSERT_TRUE(top.clkSaveMenu->isVisible()) << "the right-click opens the Save menu";
+    chooseInOpenMenu(top.clkSaveMenu, top.clkSaveShowAs);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].text,
+        QStringLiteral("This function is only meant for saving a show to THIS Computer. "
+                       "Use backup/restore to move this show to another computer."));
+    EXPECT_EQ(dialogs().shown()[1].kind, ScriptedDialogService::Kind::SaveFile);
+    EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("Name and Save Show/Configuration File"));
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gala Tour.QCF"));
+    EXPECT_EQ(savedShow(programPath(QStringLiteral("Configurations/Gala Tour.QCF"))).fixtureIconLeft[1], 999);
+    EXPECT_FALSE(desk().showChanged);
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Sequences/Gala Tour/Page 1"))).exists());
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Palettes/Gala Tour/Color"))).exists());
+    EXPECT_FALSE(QFileInfo::exists(gala)) << "the old name's file is not written";
 }
 
 } // namespace
