@@ -37,7 +37,6 @@
 #include "programming/PanelTransport.h"
 #include "show/About.h"
 #include "show/Options.h"
-#include "show/ShowManagement.h"
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
@@ -300,11 +299,6 @@ void frmTop::buildCommandRow()
             connect(b, &QPushButton::pressed, this, [] { Options::openAfresh(); });
         else
             connect(b, &QPushButton::clicked, this, [this, i] { cmdTop_Click(i); });
-        // Save writes a named show over its own file; its right-click offers a new name.
-        if (i == 4) {
-            b->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(b, &QWidget::customContextMenuRequested, this, [this] { popUp(clkSaveMenu, cmdTop[4]); });
-        }
         cmdTop[size_t(i)] = b;
     }
 }
@@ -322,12 +316,6 @@ void frmTop::buildMenus()
     clkCreateNewProfile = clkPatchMenu->addAction(
         QStringLiteral("Create New Fixture Profile"), this, &frmTop::clkCreateNewProfile_Click);
     clkCreateNewProfile->setObjectName(QStringLiteral("clkCreateNewProfile"));
-
-    clkSaveMenu = new QMenu(QStringLiteral("Save Menu"), this);
-    clkSaveMenu->setObjectName(QStringLiteral("clkSaveMenu"));
-    clkSaveShowAs
-        = clkSaveMenu->addAction(QStringLiteral("Save Show As ..."), this, [this] { saveShow(true); });
-    clkSaveShowAs->setObjectName(QStringLiteral("clkSaveShowAs"));
 
     clkHelp = new QMenu(QStringLiteral("Help Menu"), this);
     clkHelp->setObjectName(QStringLiteral("clkHelp"));
@@ -486,7 +474,10 @@ void frmTop::cmdTop_Click(int index)
         panel.showManagement->LOADCONFIG_Click();
         break;
     case 4:
-        saveShow(false);
+        dialogs().messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. "
+                                            "Use backup/restore to move this show to another computer."),
+            MsgButtons::Ok, {}, MsgIcon::Critical);
+        panel.saveConfiguration(true, true, true);
         break;
     case 5:
         popUp(clkPatchMenu, cmdTop[5]);
@@ -505,20 +496,6 @@ void frmTop::cmdTop_Click(int index)
         // 8 Settings acts on its press.
         break;
     }
-}
-
-bool frmTop::saveShow(bool underNewName)
-{
-    Main &panel = Main::instance();
-    // The show that has a name is written over its own file, as a save means: no dialog
-    // stands between the operator and the next cue.
-    if (!underNewName && showmanagement::showHasName())
-        return panel.saveConfiguration(false, false, false);
-    // Where the operator chooses a place, the note says where a save belongs.
-    dialogs().messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. "
-                                        "Use backup/restore to move this show to another computer."),
-        MsgButtons::Ok, {}, MsgIcon::Critical);
-    return panel.saveConfiguration(true, true, true);
 }
 
 void frmTop::clkPatch_Click()

@@ -54,13 +54,6 @@ public:
     // 8 "Settings" (on the press of the left button), 9 "Help".
     std::array<QPushButton *, 10> cmdTop {};
     void cmdTop_Click(int index);
-    // "Save": a show with a name is written in place without a question; a show without
-    // one, or underNewName ("Save Show As ..." of the right-click menu of "Save"), gets the
-    // note that a save stays on this computer and the file dialog, and a new name carries
-    // the show's folders over. True when a file was written.
-    bool saveShow(bool underNewName);
-    QMenu *clkSaveMenu = nullptr;
-    QAction *clkSaveShowAs = nullptr;
 
     // The pop-up menus of "Patch" and "Help".
     QMenu *clkPatchMenu = nullptr;

@@ -16,14 +16,11 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 namespace quill::test {
 namespace {
@@ -119,27 +116,18 @@ showfile::DecodedShow savedShow(const QString &file)
     return saved;
 }
 
-// A right-click as the desktop gives it: the press and release, and the context menu
-// event the window system makes of the right press (QTest sends only the mouse events).
-void rightClick(QWidget *control)
-{
-    const QPoint at = control->rect().center();
-    QTest::mousePress(control, Qt::RightButton, Qt::NoModifier, at);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
-    QApplication::sendEvent(control, &menu);
-    QTest::mouseRelease(control, Qt::RightButton, Qt::NoModifier, at);
-}
-
-// The fault: "Save" on a show that had a name asked for the name again, then whether to
-// replace the file of that name, at every save.
-TEST_F(FirstShowRoadTest, SaveWritesANamedShowInPlaceAndSaveShowAsAsksForANewName)
+// "Save" on a named show asks again, on the show's own name: the note, the save dialog that
+// starts on the name and asks before it replaces the file. The file is replaced whole; a
+// save that cannot write keeps the work unsaved; a new name takes the show's folders along.
+TEST_F(FirstShowRoadTest, SaveOnANamedShowOffersItsOwnNameAndANewNameTakesItsFoldersAlong)
 {
     openDesk();
     patchWashes(1, 2);
     frmTop &top = frmTop::instance();
     const QString gala = programPath(QStringLiteral("Configurations/Gala.QCF"));
+    const QString note = QStringLiteral("This function is only meant for saving a show to THIS Computer. "
+                                        "Use backup/restore to move this show to another computer.");
 
-    // The first save names the show.
     dialogs().ok();
     dialogs().file(programPath(QStringLiteral("Configurations/Gala")));
     click(top.cmdTop[4]);
@@ -147,16 +135,21 @@ TEST_F(FirstShowRoadTest, SaveWritesANamedShowInPlaceAndSaveShowAsAsksForANewNam
     ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
     ASSERT_EQ(dialogs().pending(), 0u);
 
-    // A named show: Save writes it over its file, and asks nothing.
     desk().fixtureIconLeft[1] = 4321;
     desk().showChanged = true;
     dialogs().clearRecord();
+    dialogs().ok();
+    dialogs().file(gala);
     click(top.cmdTop[4]);
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs().shown().empty()) << "first asked: " << qPrintable(dialogs().shown().front().text);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].text, note);
+    EXPECT_EQ(dialogs().shown()[1].kind, ScriptedDialogService::Kind::SaveFile);
+    EXPECT_EQ(dialogs().shown()[1].file.fileName, QStringLiteral("Gala.QCF"))
+        << "starts on the show's own name";
+    EXPECT_TRUE(dialogs().shown()[1].file.confirmOverwrite);
     EXPECT_EQ(savedShow(gala).fixtureIconLeft[1], 4321);
     EXPECT_FALSE(desk().showChanged);
-    EXPECT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
     EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
         QStringList {QStringLiteral("Gala.QCF")})
         << "the file is replaced whole, with nothing left beside it";
@@ -166,32 +159,25 @@ TEST_F(FirstShowRoadTest, SaveWritesANamedShowInPlaceAndSaveShowAsAsksForANewNam
     ASSERT_TRUE(QDir().mkdir(gala)) << "a folder where the file goes: nothing can replace it";
     desk().fixtureIconLeft[1] = 999;
     desk().showChanged = true;
+    dialogs().clearRecord();
+    dialogs().ok();
+    dialogs().file(gala);
     dialogs().ok();
     click(top.cmdTop[4]);
     QApplication::processEvents();
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("error saving file ")))
-        << qPrintable(dialogs().messages()[0]);
+    ASSERT_EQ(dialogs().messages().size(), 2u);
+    EXPECT_TRUE(dialogs().messages()[1].startsWith(QStringLiteral("error saving file ")))
+        << qPrintable(dialogs().messages()[1]);
     EXPECT_TRUE(desk().showChanged);
     ASSERT_TRUE(QDir(gala).removeRecursively());
 
-    // "Save Show As ..." on the right-click of Save: the note, the file dialog on the
-    // show's own name, and a new name takes the show's folders along.
+    // A new name in the dialog takes the show's folders along.
     ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Sequences/Gala/Page 1"))));
     ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Palettes/Gala/Color"))));
-    dialogs().clearRecord();
     dialogs().ok();
     dialogs().file(programPath(QStringLiteral("Configurations/Gala Tour")));
-    rightClick(top.cmdTop[4]);
-    ASSERT_TRUE(top.clkSaveMenu->isVisible()) << "the right-click opens the Save menu";
-    chooseInOpenMenu(top.clkSaveMenu, top.clkSaveShowAs);
+    click(top.cmdTop[4]);
     QApplication::processEvents();
-    ASSERT_EQ(dialogs().shown().size(), 2u);
-    EXPECT_EQ(dialogs().shown()[0].text,
-        QStringLiteral("This function is only meant for saving a show to THIS Computer. "
-                       "Use backup/restore to move this show to another computer."));
-    EXPECT_EQ(dialogs().shown()[1].kind, ScriptedDialogService::Kind::SaveFile);
-    EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("Name and Save Show/Configuration File"));
     EXPECT_EQ(desk().showFileName, QStringLiteral("Gala Tour.QCF"));
     EXPECT_EQ(savedShow(programPath(QStringLiteral("Configurations/Gala Tour.QCF"))).fixtureIconLeft[1], 999);
     EXPECT_FALSE(desk().showChanged);
