@@ -12,11 +12,17 @@
 // BM_GuiThreadFrame/n: what the GUI thread still pays per frame: the copy of the scene
 // handed over, the finished frame taken and put on the screen (an image of the view's
 // size drawn into another).
+// BM_PaintDimmers/n/patched and BM_WorkerDimmers/n/patched: a rig of n one-channel dimmers
+// as the scene build adds them (fixed, a 16 degree open beam, no room set, the front view),
+// every dimmer's intensity moving each frame as a crossfade moves it. patched 0: every icon
+// at the one place a show written by measure_show gives them (what tools/measure-run's 3-D
+// mode shows); 1: spread over the floor as the patch lays out a new batch's icons.
 #include "BenchMain.h"
 
 #include "visualiser/SceneFrameWorker.h"
 #include "visualiser/SceneView.h"
 #include "visualiser/model/KeptScene.h"
+#include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneRenderer.h"
 
 #include <QDir>
@@ -27,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 using namespace quill;
@@ -104,6 +111,52 @@ void moveHeads(KeptScene &s, int heads, int frame)
     }
 }
 
+// The dimmers as the scene build adds them from the show's icons: all at the icon place
+// measure_show writes, or spread as the patch places a batch (4,000 twips apart, a new row of
+// 900 twips past the layout's width).
+void buildDimmers(KeptScene &s, const QTemporaryDir &dir, int dimmers, bool patched)
+{
+    s.clear();
+    s.registerTexture(
+        writeImage(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
+    const int32_t wall
+        = s.registerTexture(writeImage(dir, QStringLiteral("wall.bmp"), qRgb(120, 60, 40), qRgb(90, 90, 90)));
+    int32_t left = 100, top = -1200;
+    for (int i = 0; i < dimmers; ++i) {
+        const auto id = static_cast<int16_t>(i + 1);
+        if (patched && i > 0) {
+            left += 4000;
+            if (left > 1920 * 15 + 13400) {
+                left = 100;
+                top += 900;
+            }
+        }
+        const auto x = static_cast<float>((left - scene::kHalfScreenTwips) / 700.0 - 8);
+        const auto z = static_cast<float>(top / 200.0 - 8);
+        s.addFixture(id, x, scene::kDefaultHeight, z, QStringLiteral("fixture%1").arg(id), 0, 0,
+            scene::fixtureTypeCode(QString()));
+        s.setFixtureBodyScale(id, 0.5f, 0.5f, 0.5f);
+        s.setBeamAngle(id, scene::kDefaultBeamAngle);
+        s.setGobo(id, Visualiser::kOpenBeam);
+        s.setFixtureRotX(id, float(scene::kRotXOffset));
+        s.setFixtureRotY(id, 0);
+        s.setFixtureRotZ(id, 0);
+    }
+    for (int surface = 0; surface < 6; ++surface)
+        s.setSurfaceTexture(static_cast<SceneSurface>(surface), wall);
+}
+
+// A crossfade's step: odd dimmers going up while even ones go down, as the push sends them
+// at the low fog density (0.45 of the level).
+void fadeDimmers(KeptScene &s, int dimmers, int frame)
+{
+    const int up = 1 + (frame * 7) % 254;
+    for (int i = 0; i < dimmers; ++i) {
+        const int level = (i & 1) ? up : 255 - up;
+        s.setIntensity(static_cast<int16_t>(i + 1), static_cast<int16_t>(std::lround(0.45 * level)));
+    }
+}
+
 scene::ViewOptions options()
 {
     scene::ViewOptions o;
@@ -152,12 +205,8 @@ void BM_PaintFrame(benchmark::State &state)
     state.counters["beams"] = beams;
 }
 
-void BM_WorkerFrame(benchmark::State &state)
+void workerFrames(benchmark::State &state, KeptScene &s, const std::function<void(int)> &change)
 {
-    const int heads = int(state.range(0));
-    QTemporaryDir dir;
-    KeptScene s;
-    buildScene(s, dir, heads, 6);
     SceneFrameWorker worker(SceneFrameWorker::Mode::Threaded);
     std::mutex m;
     std::condition_variable finished;
@@ -169,7 +218,7 @@ void BM_WorkerFrame(benchmark::State &state)
     });
     int frame = 0;
     for (auto _ : state) {
-        moveHeads(s, heads, ++frame);
+        change(++frame);
         worker.submit(s.state(), options());
         // The bench waits for the frame to time the worker; the view never does.
         std::unique_lock lock(m);
@@ -178,6 +227,15 @@ void BM_WorkerFrame(benchmark::State &state)
         worker.giveBack(worker.takeFinished());
     }
     state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+}
+
+void BM_WorkerFrame(benchmark::State &state)
+{
+    const int heads = int(state.range(0));
+    QTemporaryDir dir;
+    KeptScene s;
+    buildScene(s, dir, heads, 6);
+    workerFrames(state, s, [&](int frame) { moveHeads(s, heads, frame); });
 }
 
 void BM_GuiThreadFrame(benchmark::State &state)
@@ -205,6 +263,34 @@ void BM_GuiThreadFrame(benchmark::State &state)
     }
 }
 
+void BM_PaintDimmers(benchmark::State &state)
+{
+    const int dimmers = int(state.range(0));
+    QTemporaryDir dir;
+    KeptScene s;
+    buildDimmers(s, dir, dimmers, state.range(1) != 0);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    SceneImages images;
+    int frame = 0;
+    for (auto _ : state) {
+        fadeDimmers(s, dimmers, ++frame);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        SceneView::paintFrame(painter, scene::SceneRenderer::frame(s, options()), s.state(), images);
+    }
+    if (qEnvironmentVariableIsSet("QUILL_BENCH_DIMMERS_PNG"))
+        image.save(qEnvironmentVariable("QUILL_BENCH_DIMMERS_PNG"));
+}
+
+void BM_WorkerDimmers(benchmark::State &state)
+{
+    const int dimmers = int(state.range(0));
+    QTemporaryDir dir;
+    KeptScene s;
+    buildDimmers(s, dir, dimmers, state.range(1) != 0);
+    workerFrames(state, s, [&](int frame) { fadeDimmers(s, dimmers, frame); });
+}
+
 BENCHMARK(BM_BuildFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFrame)
     ->Args({4, 6})
@@ -213,6 +299,15 @@ BENCHMARK(BM_PaintFrame)
     ->Args({128, 18})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintDimmers)
+    ->ArgsProduct({{512, 8192}, {0, 1}})
+    ->ArgNames({"dimmers", "patched"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerDimmers)
+    ->ArgsProduct({{512, 8192}, {0, 1}})
+    ->ArgNames({"dimmers", "patched"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // A fixed count: each iteration also draws its frame outside the timing.
 BENCHMARK(BM_GuiThreadFrame)->Arg(4)->Arg(32)->Arg(128)->Iterations(200)->Unit(benchmark::kMillisecond);
 
