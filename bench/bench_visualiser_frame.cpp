@@ -193,9 +193,7 @@ void BM_PaintFrame(benchmark::State &state)
     int frame = 0;
     for (auto _ : state) {
         moveHeads(s, heads, ++frame);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        SceneView::paintFrame(painter, scene::SceneRenderer::frame(s, options()), s.state(), images);
+        SceneView::paintFrame(image, scene::SceneRenderer::frame(s, options()), s.state(), images);
     }
     if (qEnvironmentVariableIsSet("QUILL_BENCH_FRAME_PNG"))
         image.save(qEnvironmentVariable("QUILL_BENCH_FRAME_PNG"));
@@ -274,9 +272,7 @@ void BM_PaintDimmers(benchmark::State &state)
     int frame = 0;
     for (auto _ : state) {
         fadeDimmers(s, dimmers, ++frame);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        SceneView::paintFrame(painter, scene::SceneRenderer::frame(s, options()), s.state(), images);
+        SceneView::paintFrame(image, scene::SceneRenderer::frame(s, options()), s.state(), images);
     }
     if (qEnvironmentVariableIsSet("QUILL_BENCH_DIMMERS_PNG"))
         image.save(qEnvironmentVariable("QUILL_BENCH_DIMMERS_PNG"));

@@ -188,12 +188,10 @@ std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(Job &job)
     const QSize size(std::max(job.options.width, 1), std::max(job.options.height, 1));
     if (frame->image.size() != size)
         frame->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frame->image.fill(SceneView::kBackground);
     frame->primitives = scene::SceneRenderer::frame(scene, job.options);
     frame->revision = scene.revision;
     frame->options = job.options;
-    QPainter painter(&frame->image);
-    SceneView::paintFrame(painter, frame->primitives, scene, *images_);
+    SceneView::paintFrame(frame->image, frame->primitives, scene, *images_);
     return frame;
 }
 

@@ -12,6 +12,7 @@ namespace quill::scene {
 struct Point2 {
     float x = 0;
     float y = 0;
+    bool operator==(const Point2 &) const = default;
 };
 
 // A colour as parts 0..1; a is the coverage (or, for light, its strength).
@@ -20,6 +21,7 @@ struct Rgba {
     float g = 0;
     float b = 0;
     float a = 1;
+    bool operator==(const Rgba &) const = default;
 };
 
 // One thing to paint, already projected to the view's pixels. A frame is a list of these
@@ -64,6 +66,7 @@ struct DrawPrimitive {
     // What a click on the primitive picks (0 for nothing).
     int16_t fixture = 0;
     int16_t object = 0;
+    bool operator==(const DrawPrimitive &) const = default;
 };
 
 struct ViewOptions {
