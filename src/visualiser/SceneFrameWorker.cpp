@@ -157,14 +157,24 @@ bool SceneFrameWorker::drawPending()
     return true;
 }
 
+void SceneFrameWorker::setRefreshRate(double hz)
+{
+    const std::lock_guard lock(mutex_);
+    pacer_.setRefreshRate(hz);
+}
+
 void SceneFrameWorker::run()
 {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || pending_; });
-            if (stopping_)
+            // Too soon after the last frame for the screen to show another: the copy
+            // waits, and a newer one handed over meanwhile takes its place.
+            const auto at = pacer_.startAt(scene::FramePacer::Clock::now());
+            if (wake_.wait_until(lock, at, [this] { return stopping_; }))
                 return;
+            pacer_.began(scene::FramePacer::Clock::now());
         }
         drawPending();
     }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <bit>
@@ -147,14 +148,19 @@ KeptScene *SceneView::scene()
     return dynamic_cast<KeptScene *>(&visualiser());
 }
 
+// An option set as it stood draws nothing again.
 void SceneView::setHaze(float density)
 {
+    if (haze_ == density)
+        return;
     haze_ = density;
     dirty_ = true;
 }
 
 void SceneView::setMarked(int16_t fixture, int16_t object)
 {
+    if (markedFixture_ == fixture && markedObject_ == object)
+        return;
     markedFixture_ = fixture;
     markedObject_ = object;
     dirty_ = true;
@@ -183,6 +189,9 @@ void SceneView::handOver()
     if (!s || (!dirty_ && s->revision() == handedRevision_ && size() == handedSize_))
         return;
     const bool sameLayout = s == handedScene_ && s->layout() == handedLayout_;
+    // No more frames than the display the view is on can show.
+    if (const QScreen *on = screen())
+        worker_->setRefreshRate(on->refreshRate());
     dirty_ = false;
     handedRevision_ = s->revision();
     handedSize_ = size();
@@ -646,8 +655,9 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 
 void SceneView::wheelEvent(QWheelEvent *event)
 {
-    zoom_ = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
-    dirty_ = true;
+    const float zoom = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
+    dirty_ = dirty_ || zoom != zoom_;
+    zoom_ = zoom;
     handOver();
     event->accept();
 }
