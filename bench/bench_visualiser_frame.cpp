@@ -7,7 +7,8 @@
 // quality q (6 the normal one, 18 the high one, which also smooths the solid faces' edges):
 // what a frame costs whichever thread draws it.
 // BM_WorkerFrame/n: frames drawn back to back by the view's worker thread, from a copy of
-// the scene handed over each frame; frames a second = 1000 / the time. The view shows at
+// the scene handed over each frame, paced for a 500 Hz display (a frame no sooner than 2 ms
+// after the one before); frames a second = 1000 / the time. The view shows at
 // least 20 a second when this stays below 50 ms.
 // BM_GuiThreadFrame/n: what the GUI thread still pays per frame: the copy of the scene
 // handed over, the finished frame taken and put on the screen (an image of the view's
@@ -206,6 +207,9 @@ void BM_PaintFrame(benchmark::State &state)
 void workerFrames(benchmark::State &state, KeptScene &s, const std::function<void(int)> &change)
 {
     SceneFrameWorker worker(SceneFrameWorker::Mode::Threaded);
+    // The worker never draws faster than the display shows; at the fastest display it
+    // paces to (2 ms a frame) the time is what a frame costs.
+    worker.setRefreshRate(500);
     std::mutex m;
     std::condition_variable finished;
     uint64_t done = 0;

@@ -109,6 +109,8 @@ private:
     std::vector<bool> seen_;
     // The scene as the drawing thread last drew it, its own copy.
     SceneState sceneCopy_;
+    // The fixtures as the last frame projected them (drawing thread only).
+    scene::FrameCache cache_;
     // The textures and tinted gobos, read and made on the drawing thread only.
     std::unique_ptr<SceneImages> images_;
 };

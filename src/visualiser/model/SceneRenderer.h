@@ -4,6 +4,7 @@
 #include "visualiser/model/SceneMath.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,25 @@ struct BeamAim {
     Vec3 direction; // in the room, after the fixture's own rotations
 };
 
+// What the frames of one view keep from one to the next: each fixture's faces, beam and pool
+// as projected, with what they were projected from. A fixture whose place, aim and beam
+// stand, under an eye and a room that stand, is not projected again: only its colours and
+// strengths are taken anew (a rig of dimmers whose levels move).
+class FrameCache {
+public:
+    struct Kept;
+    FrameCache();
+    ~FrameCache();
+    FrameCache(const FrameCache &) = delete;
+    FrameCache &operator=(const FrameCache &) = delete;
+    Kept &kept() { return *kept_; }
+    // How many fixtures the last frame took as they were kept.
+    size_t fixturesKept() const;
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
 // Turns a kept scene into a frame of projected, depth-sorted primitives. Plain math on the
 // scene's values; it changes nothing in the scene.
 class SceneRenderer {
@@ -131,6 +151,9 @@ public:
     static float objectScale(float size);
 
     static std::vector<DrawPrimitive> frame(const SceneState &scene, const ViewOptions &options);
+    // The same frame, taking from the cache what the frame before left there.
+    static std::vector<DrawPrimitive> frame(
+        const SceneState &scene, const ViewOptions &options, FrameCache &cache);
     static RoomBox room(const KeptScene &scene) { return room(scene.state()); }
     static Camera camera(const KeptScene &scene, const ViewOptions &options)
     {
