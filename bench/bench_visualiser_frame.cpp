@@ -13,6 +13,11 @@
 // BM_GuiThreadFrame/n: what the GUI thread still pays per frame: the copy of the scene
 // handed over, the finished frame taken and put on the screen (an image of the view's
 // size drawn into another).
+// BM_OpenView/n/moving: the visualiser's view open (shown, 1280 x 720) on n dimmers at one
+// place for 3 s of the event loop: with moving 0 nothing changes (an idle desk), with 1 every
+// level moves on each 45 ms push as a crossfade moves it. cpu = the program's CPU in % of one
+// core over those seconds (the worker, the view's timer, the push's hand-over), frames =
+// frames the worker drew a second.
 // BM_PaintDimmers/n/patched and BM_WorkerDimmers/n/patched: a rig of n one-channel dimmers
 // as the scene build adds them (fixed, a 16 degree open beam, no room set, the front view),
 // every dimmer's intensity moving each frame as a crossfade moves it. patched 0: every icon
@@ -27,13 +32,17 @@
 #include "visualiser/model/SceneRenderer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <mutex>
 
@@ -291,6 +300,59 @@ void BM_WorkerDimmers(benchmark::State &state)
     workerFrames(state, s, [&](int frame) { fadeDimmers(s, dimmers, frame); });
 }
 
+void BM_OpenView(benchmark::State &state)
+{
+    const int dimmers = int(state.range(0));
+    const bool moving = state.range(1) != 0;
+    QTemporaryDir dir;
+    KeptScene *s = SceneView::scene();
+    if (!s) {
+        state.SkipWithError("the desk's scene cannot be drawn");
+        return;
+    }
+    buildDimmers(*s, dir, dimmers, false);
+    fadeDimmers(*s, dimmers, 1);
+    SceneView view;
+    view.resize(kWidth, kHeight);
+    view.show();
+    int step = 1;
+    QTimer push;
+    push.setInterval(45);
+    QObject::connect(&push, &QTimer::timeout, [&] {
+        if (moving)
+            fadeDimmers(*s, dimmers, ++step);
+        view.sceneChanged();
+    });
+    push.start();
+    // The first frame, before anything is counted.
+    while (!view.shown()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const auto cpuNow = [] {
+        timespec t {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    constexpr double kSeconds = 3;
+    for (auto _ : state) {
+        const uint64_t drawn = view.worker().framesDrawn();
+        const double cpu = cpuNow();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(int(kSeconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        state.counters["cpu"] = 100 * (cpuNow() - cpu) / seconds;
+        state.counters["frames"] = double(view.worker().framesDrawn() - drawn) / seconds;
+    }
+    push.stop();
+    s->clear();
+}
+
 BENCHMARK(BM_BuildFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFrame)
     ->Args({4, 6})
@@ -308,6 +370,12 @@ BENCHMARK(BM_WorkerDimmers)
     ->ArgNames({"dimmers", "patched"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_OpenView)
+    ->ArgsProduct({{512, 8192}, {0, 1}})
+    ->ArgNames({"dimmers", "moving"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // A fixed count: each iteration also draws its frame outside the timing.
 BENCHMARK(BM_GuiThreadFrame)->Arg(4)->Arg(32)->Arg(128)->Iterations(200)->Unit(benchmark::kMillisecond);
 
