@@ -198,7 +198,7 @@ std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(Job &job)
     const QSize size(std::max(job.options.width, 1), std::max(job.options.height, 1));
     if (frame->image.size() != size)
         frame->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frame->primitives = scene::SceneRenderer::frame(scene, job.options, cache_);
+    scene::SceneRenderer::frame(scene, job.options, cache_, frame->primitives);
     frame->revision = scene.revision;
     frame->options = job.options;
     SceneView::paintFrame(frame->image, frame->primitives, scene, *images_);

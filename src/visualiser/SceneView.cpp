@@ -384,6 +384,14 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
         painter.setClipPath(path);
         clipped = &clip;
     };
+    // One outline's points at a time, in a list that keeps its room.
+    QPolygonF outline;
+    const auto polygon = [&outline](const std::vector<scene::Point2> &points) -> const QPolygonF & {
+        outline.resize(0);
+        for (const scene::Point2 &q : points)
+            outline.append(QPointF(q.x, q.y));
+        return outline;
+    };
     LightRun run;
     for (size_t i = begin; i < end; ++i) {
         const DrawPrimitive &p = frame[i];
@@ -397,7 +405,7 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
         switch (p.kind) {
         case DrawPrimitive::Kind::Polygon:
             painter.setBrush(colourOf(p.colour));
-            painter.drawPolygon(polygonOf(p.points));
+            painter.drawPolygon(polygon(p.points));
             break;
         case DrawPrimitive::Kind::Textured: {
             const QImage &image = images.texture(scene, p.texture);
@@ -409,7 +417,7 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
             } else {
                 painter.setBrush(colourOf(p.colour));
                 painter.setPen(QPen(colourOf(p.colour), 0.8));
-                painter.drawPolygon(polygonOf(p.points));
+                painter.drawPolygon(polygon(p.points));
                 painter.setPen(Qt::NoPen);
             }
             break;
@@ -425,7 +433,7 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
             g.setColorAt(1, c);
             painter.setCompositionMode(QPainter::CompositionMode_Plus);
             painter.setBrush(g);
-            painter.drawPolygon(polygonOf(p.points));
+            painter.drawPolygon(polygon(p.points));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             break;
         }
@@ -464,7 +472,7 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
             clipTo(p.clip);
             painter.setBrush(colourOf(p.colour));
             if (p.parts.empty()) {
-                painter.drawPolygon(polygonOf(p.points));
+                painter.drawPolygon(polygon(p.points));
             } else {
                 // One fill of all the triangles: where they overlap the shadow is no darker.
                 QPainterPath shape;

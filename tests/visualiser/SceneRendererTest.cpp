@@ -695,6 +695,7 @@ TEST_F(SceneRendererTest, FramesTakenWithTheCacheAreTheFramesMadeAfresh)
     s.setCameraX(15);
     s.setCameraY(10);
     scene::FrameCache cache;
+    std::vector<DrawPrimitive> cached;
     struct Step {
         const char *what;
         std::function<void()> change;
@@ -725,7 +726,8 @@ TEST_F(SceneRendererTest, FramesTakenWithTheCacheAreTheFramesMadeAfresh)
         SCOPED_TRACE(step.what);
         step.change();
         const std::vector<DrawPrimitive> fresh = SceneRenderer::frame(s, options);
-        EXPECT_EQ(SceneRenderer::frame(s.state(), options, cache), fresh);
+        SceneRenderer::frame(s.state(), options, cache, cached); // the list of the frame before
+        EXPECT_EQ(cached, fresh);
         EXPECT_EQ(cache.fixturesKept(), step.kept);
     }
 }

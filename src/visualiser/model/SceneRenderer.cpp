@@ -102,6 +102,19 @@ std::optional<float> exitDistance(const RoomBox &box, Vec3 p, Vec3 d)
     return tFar;
 }
 
+// A number that orders directions (y, x) as their angle atan2(y, x) does, from -pi to pi
+// (the sign of a zero included), without the arc tangent.
+float turnOf(float y, float x)
+{
+    const float sum = std::abs(x) + std::abs(y);
+    if (sum == 0)
+        return std::signbit(x) ? (std::signbit(y) ? -2.0f : 2.0f) : 0.0f;
+    const float r = y / sum;
+    if (!std::signbit(x) || x == 0)
+        return r;
+    return std::signbit(y) ? -2 - r : 2 - r;
+}
+
 // A convex solid given by its faces, cut by the plane dot(n, p) + c = 0: what lies on the
 // side dot(n, p) + c >= 0 stays, closed by the cut.
 std::vector<std::vector<Vec3>> clipConvex(std::vector<std::vector<Vec3>> faces, Vec3 n, float c)
@@ -142,10 +155,16 @@ std::vector<std::vector<Vec3>> clipConvex(std::vector<std::vector<Vec3>> faces, 
             middle = middle + p * (1.0f / float(cut.size()));
         Vec3 u, v;
         basisOf(normalised(n), u, v);
-        std::sort(cut.begin(), cut.end(), [&](Vec3 a, Vec3 b) {
-            return std::atan2(dot(a - middle, v), dot(a - middle, u))
-                < std::atan2(dot(b - middle, v), dot(b - middle, u));
-        });
+        std::vector<std::pair<float, Vec3>> round;
+        round.reserve(cut.size());
+        for (const Vec3 &p : cut)
+            round.emplace_back(turnOf(dot(p - middle, v), dot(p - middle, u)), p);
+        std::sort(
+            round.begin(), round.end(), [](const std::pair<float, Vec3> &a, const std::pair<float, Vec3> &b) {
+                return a.first < b.first;
+            });
+        for (size_t i = 0; i < cut.size(); ++i)
+            cut[i] = round[i].second;
         out.push_back(std::move(cut));
     }
     return out;
@@ -265,11 +284,23 @@ struct ViewKey {
 
 } // namespace
 
+// The order primitives are painted in: by layer, then from the farthest to the nearest, in
+// the order made where they tie.
+struct PaintOrder {
+    uint8_t layer;
+    float depth;
+    uint32_t at;
+};
+
 struct FrameCache::Kept {
     ViewKey view;
     bool any = false;
     std::vector<KeptFixture> fixtures; // in the scene's order of fixtures
     size_t taken = 0;
+    // The primitives as made, before their order: the slots and their points stay from
+    // frame to frame, so that a frame of the same things allocates nothing for them.
+    std::vector<DrawPrimitive> made;
+    std::vector<PaintOrder> order;
 };
 
 FrameCache::FrameCache()
@@ -312,7 +343,8 @@ public:
         }
     }
 
-    std::vector<DrawPrimitive> build()
+    // The frame into the list given (its slots reused), in the order of painting.
+    void build(std::vector<DrawPrimitive> &into)
     {
         addRoom();
         size_t index = 0;
@@ -324,29 +356,27 @@ public:
             addObject(id, o);
         if (scene_.shadows)
             addShadows();
-        // By layer, then from the farthest to the nearest, in the order made where they tie:
-        // the keys are sorted and each primitive is moved once.
-        struct Order {
-            uint8_t layer;
-            float depth;
-            uint32_t at;
-        };
-        std::vector<Order> order;
-        order.reserve(out_.size());
-        for (size_t i = 0; i < out_.size(); ++i)
+        // The keys are sorted, and each primitive is copied once into its place (a copy into
+        // a slot that held one like it reuses the slot's room).
+        std::vector<PaintOrder> scratch;
+        std::vector<PaintOrder> &order = kept_ ? kept_->order : scratch;
+        order.clear();
+        for (size_t i = 0; i < made_; ++i)
             order.push_back({out_[i].layer, out_[i].depth, uint32_t(i)});
-        std::sort(order.begin(), order.end(), [](const Order &a, const Order &b) {
+        std::sort(order.begin(), order.end(), [](const PaintOrder &a, const PaintOrder &b) {
             if (a.layer != b.layer)
                 return a.layer < b.layer;
             if (a.depth > b.depth || b.depth > a.depth)
                 return a.depth > b.depth;
             return a.at < b.at;
         });
-        std::vector<DrawPrimitive> sorted;
-        sorted.reserve(out_.size());
-        for (const Order &o : order)
-            sorted.push_back(std::move(out_[o.at]));
-        return sorted;
+        into.resize(made_);
+        for (size_t k = 0; k < made_; ++k) {
+            if (kept_)
+                into[k] = out_[order[k].at];
+            else
+                into[k] = std::move(out_[order[k].at]);
+        }
     }
 
 private:
@@ -399,7 +429,7 @@ private:
                         if (p.points.empty())
                             continue;
                     }
-                    out_.push_back(std::move(p));
+                    slot() = std::move(p);
                 }
             }
         }
@@ -462,7 +492,8 @@ private:
         for (const FixturePart &part : k.parts) {
             if (level <= 0 && (part.role == FixturePart::Role::Beam || part.role == FixturePart::Role::Pool))
                 continue; // a light that is out casts no beam
-            DrawPrimitive p = part.primitive;
+            DrawPrimitive &p = slot();
+            p = part.primitive;
             switch (part.role) {
             case FixturePart::Role::Body:
                 p.colour = shaded(body, part.shade);
@@ -479,7 +510,6 @@ private:
                 p.colour = {light.r, light.g, light.b, level};
                 break;
             }
-            out_.push_back(std::move(p));
         }
         if (level > 0 && k.landed) {
             landings_.push_back(k.landing);
@@ -669,7 +699,7 @@ private:
         const Rgba c = SceneRenderer::colourOf(px.colour);
         constexpr float kDark = 0.07f;
         p.colour = {std::max(c.r, kDark), std::max(c.g, kDark), std::max(c.b, kDark), 1};
-        out_.push_back(std::move(p));
+        slot() = std::move(p);
     }
 
     void addObject(int16_t id, const SceneState::Object &o)
@@ -699,7 +729,7 @@ private:
             p.depth = meanDepth(cam);
             p.colour = shaded(colour, shadeOf(cross(b - a, c - a)));
             p.object = id;
-            out_.push_back(std::move(p));
+            slot() = std::move(p);
         }
         // The placed model, for the shadows.
         casters_.push_back({std::move(world), &mesh.faces});
@@ -785,7 +815,7 @@ private:
         p.parts = std::move(parts);
         p.clip = clip;
         p.colour = {0, 0, 0, strength};
-        out_.push_back(std::move(p));
+        slot() = std::move(p);
     }
 
     const SceneState &scene_;
@@ -795,8 +825,18 @@ private:
     Vec3 eye_;
     std::array<Surface, 6> surfaces_;
     std::array<bool, 6> visible_ {};
+    // The next primitive's slot in the list made.
+    DrawPrimitive &slot()
+    {
+        if (made_ == out_.size())
+            out_.emplace_back();
+        return out_[made_++];
+    }
+
     FrameCache::Kept *kept_;
-    std::vector<DrawPrimitive> out_;
+    std::vector<DrawPrimitive> own_;
+    std::vector<DrawPrimitive> &out_ = kept_ ? kept_->made : own_;
+    size_t made_ = 0;
     std::vector<Landing> landings_;
     std::vector<Caster> casters_;
 };
@@ -934,13 +974,15 @@ float SceneRenderer::objectScale(float size)
 
 std::vector<DrawPrimitive> SceneRenderer::frame(const SceneState &scene, const ViewOptions &options)
 {
-    return FrameBuilder(scene, options, nullptr).build();
+    std::vector<DrawPrimitive> frame;
+    FrameBuilder(scene, options, nullptr).build(frame);
+    return frame;
 }
 
-std::vector<DrawPrimitive> SceneRenderer::frame(
-    const SceneState &scene, const ViewOptions &options, FrameCache &cache)
+void SceneRenderer::frame(
+    const SceneState &scene, const ViewOptions &options, FrameCache &cache, std::vector<DrawPrimitive> &into)
 {
-    return FrameBuilder(scene, options, &cache.kept()).build();
+    FrameBuilder(scene, options, &cache.kept()).build(into);
 }
 
 SceneRenderer::Pick SceneRenderer::pickAt(const std::vector<DrawPrimitive> &frame, Point2 at)

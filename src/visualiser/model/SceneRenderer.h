@@ -151,9 +151,11 @@ public:
     static float objectScale(float size);
 
     static std::vector<DrawPrimitive> frame(const SceneState &scene, const ViewOptions &options);
-    // The same frame, taking from the cache what the frame before left there.
-    static std::vector<DrawPrimitive> frame(
-        const SceneState &scene, const ViewOptions &options, FrameCache &cache);
+    // The same frame into the list given, taking from the cache what the frame before left
+    // there; the list's slots are reused (the last frame's list, given back, allocates
+    // nothing for primitives like its own).
+    static void frame(const SceneState &scene, const ViewOptions &options, FrameCache &cache,
+        std::vector<DrawPrimitive> &into);
     static RoomBox room(const KeptScene &scene) { return room(scene.state()); }
     static Camera camera(const KeptScene &scene, const ViewOptions &options)
     {
