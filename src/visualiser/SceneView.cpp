@@ -360,11 +360,33 @@ bool mapPool(SceneImages &images, const QImage &light, const DrawPrimitive &p, Q
     return true;
 }
 
+// Whether a pool's light (the image, clear outside bounds) added at an opacity up to most
+// can still change a pixel of the picture. Added at opacity a (0..255, at most 255 x most
+// + 2), a part d of the picture becomes d + (min(255, d + s) - d) x a / 255 rounded to the
+// nearest level: white stays white, a part the light has none of stays as it is, and where
+// what it would add comes to less than half a level the part stays as it is.
+bool addsNothing(const QImage &picture, const QImage &light, QRect bounds, float most)
+{
+    const int alpha = int(255 * most) + 2;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const auto *d = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto *s = reinterpret_cast<const QRgb *>(light.constScanLine(y));
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int dc = int(d[x] >> shift) & 0xFF, sc = int(s[x] >> shift) & 0xFF;
+                if ((std::min(255, dc + sc) - dc) * alpha > 127)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Paints frame[begin, end) in order. Each primitive leaves the painter as it found it
 // (no pen, no clip, no transform, plain composition, full opacity), which costs less than a
 // save and a restore of its whole state; pools on one surface share their clip.
-void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame, size_t begin, size_t end,
-    const SceneState &scene, SceneImages &images, bool smooth, const std::vector<bool> *hidden)
+void paintPrimitives(QPainter &painter, QImage *target, const std::vector<DrawPrimitive> &frame, size_t begin,
+    size_t end, const SceneState &scene, SceneImages &images, bool smooth, const std::vector<bool> *hidden)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
@@ -393,6 +415,14 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
         return outline;
     };
     LightRun run;
+    // The run of pools alike that the pool painted belongs to: where it ends, the strongest
+    // of them, and whether the rest can still change a pixel.
+    struct PoolRun {
+        size_t end = 0;
+        float most = 0;
+        size_t painted = 0;
+        bool spent = false;
+    } pools;
     for (size_t i = begin; i < end; ++i) {
         const DrawPrimitive &p = frame[i];
         if ((hidden && (*hidden)[i]) || outOfView(p, size))
@@ -440,21 +470,30 @@ void paintPrimitives(QPainter &painter, const std::vector<DrawPrimitive> &frame,
         case DrawPrimitive::Kind::Pool: {
             const QColor c = colourOf(p.colour);
             const QImage &light = images.light(scene, p.texture, qRgb(c.red(), c.green(), c.blue()));
+            const auto alike = [&p, &c](const DrawPrimitive &q) {
+                return q.kind == DrawPrimitive::Kind::Pool && q.points == p.points && q.texture == p.texture
+                    && q.clip == p.clip && colourOf(q.colour).rgb() == c.rgb();
+            };
+            if (i >= pools.end) {
+                // Pools of fixtures at one place are one picture, brighter or dimmer: it is
+                // mapped onto the surface once, and the rest add that image as it stands.
+                pools = {};
+                pools.end = i + 1;
+                pools.most = std::clamp(p.colour.a, 0.0f, 1.0f);
+                while (pools.end < end && alike(frame[pools.end]))
+                    pools.most = std::max(pools.most, std::clamp(frame[pools.end++].colour.a, 0.0f, 1.0f));
+            } else if (pools.spent) {
+                break; // the pools of the run before have made this one's light white
+            }
             clipTo(p.clip);
             painter.setCompositionMode(QPainter::CompositionMode_Plus);
             painter.setOpacity(std::clamp(p.colour.a, 0.0f, 1.0f));
-            // Pools of fixtures at one place are one picture, brighter or dimmer: it is mapped
-            // onto the surface once, and the rest add that image as it stands.
             const bool same = images.pool.points == p.points
                 && images.pool.light.cacheKey() == light.cacheKey() && images.pool.image.size() == size;
-            const DrawPrimitive *next = i + 1 < end ? &frame[i + 1] : nullptr;
-            const bool another = next && next->kind == DrawPrimitive::Kind::Pool && next->points == p.points
-                && next->texture == p.texture && colourOf(next->colour).rgb() == c.rgb();
-            if (same) {
+            if (same || (pools.end > i + 1 && mapPool(images, light, p, size))) {
                 painter.drawImage(images.pool.bounds, images.pool.image, images.pool.bounds);
-            } else if (another) {
-                if (mapPool(images, light, p, size))
-                    painter.drawImage(images.pool.bounds, images.pool.image, images.pool.bounds);
+                if (++pools.painted % 8 == 0 && pools.end > i + 1)
+                    pools.spent = addsNothing(*target, images.pool.image, images.pool.bounds, pools.most);
             } else {
                 QRectF part;
                 DrawPrimitive whole = p;
@@ -509,7 +548,7 @@ void SceneView::paintFrame(
         room.image = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
         room.image.fill(kBackground);
         QPainter painter(&room.image);
-        paintPrimitives(painter, frame, 0, roomEnd, scene, images, smooth, nullptr);
+        paintPrimitives(painter, &room.image, frame, 0, roomEnd, scene, images, smooth, nullptr);
         room.drawn.assign(frame.begin(), frame.begin() + qsizetype(roomEnd));
         room.textures = scene.textures;
         room.smooth = smooth;
@@ -519,7 +558,7 @@ void SceneView::paintFrame(
     std::memcpy(image.bits(), room.image.constBits(), size_t(room.image.sizeInBytes()));
     markHidden(frame, roomEnd, smooth, images);
     QPainter painter(&image);
-    paintPrimitives(painter, frame, roomEnd, frame.size(), scene, images, smooth, &images.hidden);
+    paintPrimitives(painter, &image, frame, roomEnd, frame.size(), scene, images, smooth, &images.hidden);
 }
 
 void SceneView::paintEvent(QPaintEvent *)
