@@ -185,9 +185,9 @@ protected:
         const QString path = QDir(qEnvironmentVariable("QUILL_TEST_GOLDEN_DIR"))
                                  .filePath(QStringLiteral("visualiser/") + file);
         const QImage kept(path);
-        const QString actual = path + QStringLiteral(".actual.png");
+        const QString actual = path + QStringLiteral(".actual");
         if (kept.size() != drawn.size()) {
-            drawn.save(actual);
+            drawn.save(actual, "PNG");
             ADD_FAILURE() << "no kept picture of the size at " << path.toStdString() << "; see "
                           << actual.toStdString();
             return;
@@ -197,7 +197,7 @@ protected:
             QFile::remove(actual);
             return;
         }
-        drawn.save(actual);
+        drawn.save(actual, "PNG");
         ADD_FAILURE() << file.toStdString() << ": " << d.pixels << " pixels differ, by up to " << d.largest
                       << "; see " << actual.toStdString();
     }
@@ -243,10 +243,15 @@ TEST_F(SceneFrameImageTest, DimmersAtOnePlaceAndSpreadDrawAsKept)
         SCOPED_TRACE(spread ? "spread" : "at one place");
         hangDimmers(scene, dir, 96, spread);
         drawAndCompare(spread ? QStringLiteral("dimmers-spread") : QStringLiteral("dimmers-stacked"), scene,
-            3, [this](int n) {
+            4, [this](int n) {
                 fadeDimmers(scene, 96, n);
                 if (n == 3)
                     scene.setIntensity(5, 0);
+                if (n == 4) {
+                    // Every dimmer full: the light of those at one place adds up to white.
+                    for (int16_t id = 1; id <= 96; ++id)
+                        scene.setIntensity(id, 255);
+                }
             });
     }
 }
