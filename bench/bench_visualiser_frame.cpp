@@ -24,6 +24,7 @@
 // at the one place a show written by measure_show gives them (what tools/measure-run's 3-D
 // mode shows); 1: spread over the floor as the patch lays out a new batch's icons.
 #include "BenchMain.h"
+#include "support/SceneRigs.h"
 
 #include "visualiser/SceneFrameWorker.h"
 #include "visualiser/SceneView.h"
@@ -53,16 +54,7 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-QString writeImage(const QTemporaryDir &dir, const QString &name, QRgb a, QRgb b)
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? a : b);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
+using test::writeChecks;
 
 void buildScene(KeptScene &s, const QTemporaryDir &dir, int heads, int16_t quality = 18)
 {
@@ -74,10 +66,10 @@ void buildScene(KeptScene &s, const QTemporaryDir &dir, int heads, int16_t quali
     s.setRoomHeight(10);
     s.setRoomDepth(pitch * float(rows) + 6);
     s.registerTexture(
-        writeImage(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
-    s.registerTexture(writeImage(dir, QStringLiteral("gobo.bmp"), qRgb(255, 255, 255), qRgb(0, 0, 0)));
-    const int32_t wall
-        = s.registerTexture(writeImage(dir, QStringLiteral("wall.bmp"), qRgb(120, 60, 40), qRgb(90, 90, 90)));
+        writeChecks(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
+    s.registerTexture(writeChecks(dir, QStringLiteral("gobo.bmp"), qRgb(255, 255, 255), qRgb(0, 0, 0)));
+    const int32_t wall = s.registerTexture(
+        writeChecks(dir, QStringLiteral("wall.bmp"), qRgb(120, 60, 40), qRgb(90, 90, 90)));
     for (int surface = 0; surface < 6; ++surface)
         s.setSurfaceTexture(static_cast<SceneSurface>(surface), wall);
     for (int i = 0; i < heads; ++i) {
@@ -121,52 +113,6 @@ void moveHeads(KeptScene &s, int heads, int frame)
     }
 }
 
-// The dimmers as the scene build adds them from the show's icons: all at the icon place
-// measure_show writes, or spread as the patch places a batch (4,000 twips apart, a new row of
-// 900 twips past the layout's width).
-void buildDimmers(KeptScene &s, const QTemporaryDir &dir, int dimmers, bool patched)
-{
-    s.clear();
-    s.registerTexture(
-        writeImage(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
-    const int32_t wall
-        = s.registerTexture(writeImage(dir, QStringLiteral("wall.bmp"), qRgb(120, 60, 40), qRgb(90, 90, 90)));
-    int32_t left = 100, top = -1200;
-    for (int i = 0; i < dimmers; ++i) {
-        const auto id = static_cast<int16_t>(i + 1);
-        if (patched && i > 0) {
-            left += 4000;
-            if (left > 1920 * 15 + 13400) {
-                left = 100;
-                top += 900;
-            }
-        }
-        const auto x = static_cast<float>((left - scene::kHalfScreenTwips) / 700.0 - 8);
-        const auto z = static_cast<float>(top / 200.0 - 8);
-        s.addFixture(id, x, scene::kDefaultHeight, z, QStringLiteral("fixture%1").arg(id), 0, 0,
-            scene::fixtureTypeCode(QString()));
-        s.setFixtureBodyScale(id, 0.5f, 0.5f, 0.5f);
-        s.setBeamAngle(id, scene::kDefaultBeamAngle);
-        s.setGobo(id, Visualiser::kOpenBeam);
-        s.setFixtureRotX(id, float(scene::kRotXOffset));
-        s.setFixtureRotY(id, 0);
-        s.setFixtureRotZ(id, 0);
-    }
-    for (int surface = 0; surface < 6; ++surface)
-        s.setSurfaceTexture(static_cast<SceneSurface>(surface), wall);
-}
-
-// A crossfade's step: odd dimmers going up while even ones go down, as the push sends them
-// at the low fog density (0.45 of the level).
-void fadeDimmers(KeptScene &s, int dimmers, int frame)
-{
-    const int up = 1 + (frame * 7) % 254;
-    for (int i = 0; i < dimmers; ++i) {
-        const int level = (i & 1) ? up : 255 - up;
-        s.setIntensity(static_cast<int16_t>(i + 1), static_cast<int16_t>(std::lround(0.45 * level)));
-    }
-}
-
 scene::ViewOptions options()
 {
     scene::ViewOptions o;
@@ -192,21 +138,30 @@ void BM_BuildFrame(benchmark::State &state)
     state.counters["primitives"] = double(primitives);
 }
 
+// Frames built and painted on the calling thread, the scene changed before each; the last
+// frame is saved where the variable says, if it is set.
+void paintFrames(
+    benchmark::State &state, KeptScene &s, const std::function<void(int)> &change, const char *png)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    SceneImages images;
+    int frame = 0;
+    for (auto _ : state) {
+        change(++frame);
+        SceneView::paintFrame(image, scene::SceneRenderer::frame(s, options()), s.state(), images);
+    }
+    if (qEnvironmentVariableIsSet(png))
+        image.save(qEnvironmentVariable(png));
+}
+
 void BM_PaintFrame(benchmark::State &state)
 {
     const int heads = int(state.range(0));
     QTemporaryDir dir;
     KeptScene s;
     buildScene(s, dir, heads, static_cast<int16_t>(state.range(1)));
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    SceneImages images;
-    int frame = 0;
-    for (auto _ : state) {
-        moveHeads(s, heads, ++frame);
-        SceneView::paintFrame(image, scene::SceneRenderer::frame(s, options()), s.state(), images);
-    }
-    if (qEnvironmentVariableIsSet("QUILL_BENCH_FRAME_PNG"))
-        image.save(qEnvironmentVariable("QUILL_BENCH_FRAME_PNG"));
+    paintFrames(
+        state, s, [&](int frame) { moveHeads(s, heads, frame); }, "QUILL_BENCH_FRAME_PNG");
     int beams = 0;
     for (const auto &p : scene::SceneRenderer::frame(s, options()))
         beams += p.kind == scene::DrawPrimitive::Kind::Beam;
@@ -279,16 +234,10 @@ void BM_PaintDimmers(benchmark::State &state)
     const int dimmers = int(state.range(0));
     QTemporaryDir dir;
     KeptScene s;
-    buildDimmers(s, dir, dimmers, state.range(1) != 0);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    SceneImages images;
-    int frame = 0;
-    for (auto _ : state) {
-        fadeDimmers(s, dimmers, ++frame);
-        SceneView::paintFrame(image, scene::SceneRenderer::frame(s, options()), s.state(), images);
-    }
-    if (qEnvironmentVariableIsSet("QUILL_BENCH_DIMMERS_PNG"))
-        image.save(qEnvironmentVariable("QUILL_BENCH_DIMMERS_PNG"));
+    test::hangDimmers(s, dir, dimmers, state.range(1) != 0);
+    paintFrames(
+        state, s, [&](int frame) { test::fadeDimmers(s, dimmers, 1 + (frame * 7) % 254); },
+        "QUILL_BENCH_DIMMERS_PNG");
 }
 
 void BM_WorkerDimmers(benchmark::State &state)
@@ -296,8 +245,8 @@ void BM_WorkerDimmers(benchmark::State &state)
     const int dimmers = int(state.range(0));
     QTemporaryDir dir;
     KeptScene s;
-    buildDimmers(s, dir, dimmers, state.range(1) != 0);
-    workerFrames(state, s, [&](int frame) { fadeDimmers(s, dimmers, frame); });
+    test::hangDimmers(s, dir, dimmers, state.range(1) != 0);
+    workerFrames(state, s, [&](int frame) { test::fadeDimmers(s, dimmers, 1 + (frame * 7) % 254); });
 }
 
 void BM_OpenView(benchmark::State &state)
@@ -310,8 +259,8 @@ void BM_OpenView(benchmark::State &state)
         state.SkipWithError("the desk's scene cannot be drawn");
         return;
     }
-    buildDimmers(*s, dir, dimmers, false);
-    fadeDimmers(*s, dimmers, 1);
+    test::hangDimmers(*s, dir, dimmers, false);
+    test::fadeDimmers(*s, dimmers, 8);
     SceneView view;
     view.resize(kWidth, kHeight);
     view.show();
@@ -320,7 +269,7 @@ void BM_OpenView(benchmark::State &state)
     push.setInterval(45);
     QObject::connect(&push, &QTimer::timeout, [&] {
         if (moving)
-            fadeDimmers(*s, dimmers, ++step);
+            test::fadeDimmers(*s, dimmers, 1 + (++step * 7) % 254);
         view.sceneChanged();
     });
     push.start();

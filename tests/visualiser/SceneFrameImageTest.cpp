@@ -9,6 +9,8 @@
 #include "visualiser/model/KeptScene.h"
 #include "visualiser/model/SceneBuild.h"
 
+#include "support/SceneRigs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,19 +24,12 @@
 namespace quill {
 namespace {
 
+using test::fadeDimmers;
+using test::hangDimmers;
+using test::writeChecks;
+
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
-
-QString writeChecks(const QTemporaryDir &dir, const QString &name, QRgb a, QRgb b)
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? a : b);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
 
 void textureTheRoom(KeptScene &s, const QTemporaryDir &dir)
 {
@@ -97,43 +92,6 @@ void moveHeads(KeptScene &s, int step)
         s.setIntensity(id, static_cast<int16_t>((120 + 15 * i + 40 * step) % 256));
     }
     s.setIntensity(3, 0); // put out: its beam and pool go
-}
-
-// Dimmers as the scene build adds them: at the one place of a show whose icons were never
-// laid out, or spread as the patch lays out a batch.
-void hangDimmers(KeptScene &s, const QTemporaryDir &dir, int dimmers, bool spread)
-{
-    s.clear();
-    s.registerTexture(
-        writeChecks(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
-    textureTheRoom(s, dir);
-    int32_t left = 100, top = -1200;
-    for (int i = 0; i < dimmers; ++i) {
-        const auto id = static_cast<int16_t>(i + 1);
-        if (spread && i > 0) {
-            left += 4000;
-            if (left > 1920 * 15 + 13400) {
-                left = 100;
-                top += 900;
-            }
-        }
-        s.addFixture(id, static_cast<float>((left - scene::kHalfScreenTwips) / 700.0 - 8),
-            scene::kDefaultHeight, static_cast<float>(top / 200.0 - 8), QStringLiteral("fixture%1").arg(id),
-            0, 0, scene::fixtureTypeCode(QString()));
-        s.setFixtureBodyScale(id, 0.5f, 0.5f, 0.5f);
-        s.setBeamAngle(id, scene::kDefaultBeamAngle);
-        s.setGobo(id, Visualiser::kOpenBeam);
-        s.setFixtureRotX(id, float(scene::kRotXOffset));
-    }
-}
-
-void fadeDimmers(KeptScene &s, int dimmers, int step)
-{
-    const int up = (step * 90) % 256;
-    for (int i = 0; i < dimmers; ++i) {
-        const int level = (i & 1) ? up : 255 - up;
-        s.setIntensity(static_cast<int16_t>(i + 1), static_cast<int16_t>(std::lround(0.45 * level)));
-    }
 }
 
 // How far two pictures part: the largest difference of a colour part, and how many pixels
@@ -244,7 +202,7 @@ TEST_F(SceneFrameImageTest, DimmersAtOnePlaceAndSpreadDrawAsKept)
         hangDimmers(scene, dir, 96, spread);
         drawAndCompare(spread ? QStringLiteral("dimmers-spread") : QStringLiteral("dimmers-stacked"), scene,
             4, [this](int n) {
-                fadeDimmers(scene, 96, n);
+                fadeDimmers(scene, 96, (n * 90) % 256);
                 if (n == 3)
                     scene.setIntensity(5, 0);
                 if (n == 4) {
