@@ -157,14 +157,24 @@ bool SceneFrameWorker::drawPending()
     return true;
 }
 
+void SceneFrameWorker::setRefreshRate(double hz)
+{
+    const std::lock_guard lock(mutex_);
+    pacer_.setRefreshRate(hz);
+}
+
 void SceneFrameWorker::run()
 {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || pending_; });
-            if (stopping_)
+            // Too soon after the last frame for the screen to show another: the copy
+            // waits, and a newer one handed over meanwhile takes its place.
+            const auto at = pacer_.startAt(scene::FramePacer::Clock::now());
+            if (wake_.wait_until(lock, at, [this] { return stopping_; }))
                 return;
+            pacer_.began(scene::FramePacer::Clock::now());
         }
         drawPending();
     }
@@ -188,12 +198,10 @@ std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(Job &job)
     const QSize size(std::max(job.options.width, 1), std::max(job.options.height, 1));
     if (frame->image.size() != size)
         frame->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frame->image.fill(SceneView::kBackground);
-    frame->primitives = scene::SceneRenderer::frame(scene, job.options);
+    scene::SceneRenderer::frame(scene, job.options, cache_, frame->primitives);
     frame->revision = scene.revision;
     frame->options = job.options;
-    QPainter painter(&frame->image);
-    SceneView::paintFrame(painter, frame->primitives, scene, *images_);
+    SceneView::paintFrame(frame->image, frame->primitives, scene, *images_);
     return frame;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualiser/model/FramePacer.h"
 #include "visualiser/model/KeptScene.h"
 #include "visualiser/model/SceneRenderer.h"
 
@@ -20,6 +21,10 @@ struct SceneImages;
 // meet only under one mutex that each side holds for a pointer swap, so the GUI thread
 // never waits for a frame: a frame not finished yet is simply not there, and a copy the
 // worker has not begun is replaced by a newer one (that frame is skipped).
+//
+// The thread begins a frame no sooner than one refresh of the display after the one before
+// (FramePacer): copies handed over meanwhile replace each other, and only the newest is
+// drawn. With nothing handed over it sleeps.
 //
 // Threaded draws on a thread of its own; Manual draws only when drawPending is called, on
 // the caller's thread, so that tests decide when a frame is finished.
@@ -64,6 +69,9 @@ public:
     // GUI thread: a frame no longer shown, whose image the worker paints the next one into.
     void giveBack(std::unique_ptr<Frame> frame);
 
+    // GUI thread: the refresh rate of the display the view is on.
+    void setRefreshRate(double hz);
+
     // Manual mode: draws the waiting copy, if any, on the caller's thread; false when none
     // was waiting.
     bool drawPending();
@@ -93,6 +101,7 @@ private:
     std::unique_ptr<Frame> spare_;
     uint64_t drawn_ = 0;
     bool stopping_ = false;
+    scene::FramePacer pacer_; // under the mutex
     // The drawing loop has returned (Threaded): the pool thread no longer touches this.
     bool ended_ = false;
     std::condition_variable endedWake_;
@@ -100,6 +109,8 @@ private:
     std::vector<bool> seen_;
     // The scene as the drawing thread last drew it, its own copy.
     SceneState sceneCopy_;
+    // The fixtures as the last frame projected them (drawing thread only).
+    scene::FrameCache cache_;
     // The textures and tinted gobos, read and made on the drawing thread only.
     std::unique_ptr<SceneImages> images_;
 };

@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace quill {
 namespace {
@@ -145,14 +148,19 @@ KeptScene *SceneView::scene()
     return dynamic_cast<KeptScene *>(&visualiser());
 }
 
+// An option set as it stood draws nothing again.
 void SceneView::setHaze(float density)
 {
+    if (haze_ == density)
+        return;
     haze_ = density;
     dirty_ = true;
 }
 
 void SceneView::setMarked(int16_t fixture, int16_t object)
 {
+    if (markedFixture_ == fixture && markedObject_ == object)
+        return;
     markedFixture_ = fixture;
     markedObject_ = object;
     dirty_ = true;
@@ -181,6 +189,9 @@ void SceneView::handOver()
     if (!s || (!dirty_ && s->revision() == handedRevision_ && size() == handedSize_))
         return;
     const bool sameLayout = s == handedScene_ && s->layout() == handedLayout_;
+    // No more frames than the display the view is on can show.
+    if (const QScreen *on = screen())
+        worker_->setRefreshRate(on->refreshRate());
     dirty_ = false;
     handedRevision_ = s->revision();
     handedSize_ = size();
@@ -216,23 +227,215 @@ std::vector<scene::DrawPrimitive> SceneView::frame() const
     return scene::SceneRenderer::frame(*s, options());
 }
 
-void SceneView::paintFrame(
-    QPainter &painter, const std::vector<DrawPrimitive> &frame, const SceneState &scene, SceneImages &images)
+namespace {
+
+// Whether the primitive's points lie wholly off the image (a pen's width beside it).
+bool outOfView(const DrawPrimitive &p, QSize size)
+{
+    if (p.points.empty())
+        return true;
+    float left = p.points[0].x, right = left, top = p.points[0].y, bottom = top;
+    for (const scene::Point2 &q : p.points) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+    }
+    constexpr float kMargin = 2;
+    return right < -kMargin || bottom < -kMargin || left > float(size.width()) + kMargin
+        || top > float(size.height()) + kMargin;
+}
+
+// A solid face filled without smoothing covers exactly the pixels a face of the same points
+// covers: a later one of the same points paints over every pixel it painted, whatever was
+// painted between, so the earlier one shows nowhere (a stack of fixtures at one place).
+bool coversWhole(const DrawPrimitive &p, bool smooth)
+{
+    return p.kind == DrawPrimitive::Kind::Polygon && !smooth && p.colour.a >= 1;
+}
+
+uint64_t shapeKey(const std::vector<scene::Point2> &points)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const scene::Point2 &q : points) {
+        h = (h ^ std::bit_cast<uint32_t>(q.x)) * 1099511628211ull;
+        h = (h ^ std::bit_cast<uint32_t>(q.y)) * 1099511628211ull;
+    }
+    return h;
+}
+
+void markHidden(const std::vector<DrawPrimitive> &frame, size_t begin, bool smooth, SceneImages &images)
+{
+    std::vector<std::pair<uint64_t, uint32_t>> &shapes = images.shapes;
+    std::vector<bool> &hidden = images.hidden;
+    shapes.clear();
+    hidden.assign(frame.size(), false);
+    for (size_t i = begin; i < frame.size(); ++i)
+        if (coversWhole(frame[i], smooth))
+            shapes.emplace_back(shapeKey(frame[i].points), uint32_t(i));
+    std::sort(shapes.begin(), shapes.end());
+    // Within a run of one key the last face is painted last: each earlier one of its
+    // points is hidden under it.
+    for (size_t k = 0; k + 1 < shapes.size(); ++k) {
+        size_t last = k;
+        while (last + 1 < shapes.size() && shapes[last + 1].first == shapes[k].first)
+            ++last;
+        const std::vector<scene::Point2> &top = frame[shapes[last].second].points;
+        for (size_t j = k; j < last; ++j)
+            hidden[shapes[j].second] = frame[shapes[j].second].points == top;
+        k = last;
+    }
+}
+
+// The least a beam adds to each part (red, green, blue, alpha, premultiplied, 0..255) of
+// every pixel it covers: its gradient runs from its colour to an eighth of its strength,
+// and light adds, never more than white. Two short of the exact value for the rounding of
+// the gradient's table.
+std::array<int, 4> leastLight(const QColor &c)
+{
+    QColor far = c;
+    far.setAlphaF(far.alphaF() * 0.12f);
+    const int a = far.alpha();
+    return {std::max(0, c.red() * a / 255 - 2), std::max(0, c.green() * a / 255 - 2),
+        std::max(0, c.blue() * a / 255 - 2), std::max(0, a - 2)};
+}
+
+// Beams of one outline painted one after another add their light to the same pixels: once
+// they have made every part white (or the next adds nothing to a part), the next changes
+// no pixel.
+struct LightRun {
+    const std::vector<scene::Point2> *outline = nullptr;
+    std::array<int, 4> added {};
+
+    bool addsNothing(const DrawPrimitive &beam, const QColor &c) const
+    {
+        if (!outline || *outline != beam.points)
+            return false;
+        const std::array<int, 4> parts {c.red(), c.green(), c.blue(), c.alpha()};
+        for (size_t k = 0; k < 4; ++k)
+            if (added[k] < 255 && parts[k] > 0)
+                return false;
+        return true;
+    }
+    void add(const DrawPrimitive &beam, const QColor &c)
+    {
+        if (!outline || *outline != beam.points) {
+            outline = &beam.points;
+            added = {};
+        }
+        const std::array<int, 4> least = leastLight(c);
+        for (size_t k = 0; k < 4; ++k)
+            added[k] = std::min(255, added[k] + least[k]);
+    }
+};
+
+// Maps the pool's light onto its corners in the kept pool image, the size of the frame,
+// which is left clear elsewhere: what a pool paints, before its strength and the light
+// under it are added. False when the corners map nothing.
+bool mapPool(SceneImages &images, const QImage &light, const DrawPrimitive &p, QSize size)
+{
+    SceneImages::Pool &pool = images.pool;
+    if (pool.image.size() != size) {
+        pool.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        pool.image.fill(Qt::transparent);
+        pool.bounds = {};
+    }
+    QPainter painter(&pool.image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(pool.bounds, Qt::transparent);
+    pool.points.clear();
+    pool.light = QImage();
+    pool.bounds = {};
+    QRectF part;
+    DrawPrimitive whole = p;
+    whole.source = {0, 0, 1, 1};
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!mapOnto(painter, light, whole, part))
+        return false;
+    painter.drawImage(part, light);
+    pool.bounds
+        = painter.transform().mapRect(part).toAlignedRect().adjusted(-2, -2, 2, 2) & pool.image.rect();
+    pool.points = p.points;
+    pool.light = light;
+    return true;
+}
+
+// Whether a pool's light (the image, clear outside bounds) added at an opacity up to most
+// can still change a pixel of the picture. Added at opacity a (0..255, at most 255 x most
+// + 2), a part d of the picture becomes d + (min(255, d + s) - d) x a / 255 rounded to the
+// nearest level: white stays white, a part the light has none of stays as it is, and where
+// what it would add comes to less than half a level the part stays as it is.
+bool addsNothing(const QImage &picture, const QImage &light, QRect bounds, float most)
+{
+    const int alpha = int(255 * most) + 2;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const auto *d = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto *s = reinterpret_cast<const QRgb *>(light.constScanLine(y));
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int dc = int(d[x] >> shift) & 0xFF, sc = int(s[x] >> shift) & 0xFF;
+                if ((std::min(255, dc + sc) - dc) * alpha > 127)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Paints frame[begin, end) in order. Each primitive leaves the painter as it found it
+// (no pen, no clip, no transform, plain composition, full opacity), which costs less than a
+// save and a restore of its whole state; pools on one surface share their clip.
+void paintPrimitives(QPainter &painter, QImage *target, const std::vector<DrawPrimitive> &frame, size_t begin,
+    size_t end, const SceneState &scene, SceneImages &images, bool smooth, const std::vector<bool> *hidden)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
-    // Smooth edges cost about two thirds of a frame's time: the solid faces get them with
-    // the high beam quality ("Fast CPU") only, the soft cones, pools and walls never.
-    bool smooth = false;
-    for (const auto &[id, f] : scene.fixtures)
-        smooth = smooth || f.beamQuality >= kSmoothQuality;
-    for (const DrawPrimitive &p : frame) {
-        painter.save();
+    const QSize size(painter.device()->width(), painter.device()->height());
+    const std::vector<scene::Point2> *clipped = nullptr; // the clip in force, none when off
+    const auto clipTo = [&](const std::vector<scene::Point2> &clip) {
+        if (clip.empty()) {
+            if (clipped)
+                painter.setClipping(false);
+            clipped = nullptr;
+            return;
+        }
+        if (clipped && *clipped == clip)
+            return;
+        QPainterPath path;
+        path.addPolygon(polygonOf(clip));
+        painter.setClipPath(path);
+        clipped = &clip;
+    };
+    // One outline's points at a time, in a list that keeps its room.
+    QPolygonF outline;
+    const auto polygon = [&outline](const std::vector<scene::Point2> &points) -> const QPolygonF & {
+        outline.resize(0);
+        for (const scene::Point2 &q : points)
+            outline.append(QPointF(q.x, q.y));
+        return outline;
+    };
+    LightRun run;
+    // The run of pools alike that the pool painted belongs to: where it ends, the strongest
+    // of them, and whether the rest can still change a pixel.
+    struct PoolRun {
+        size_t end = 0;
+        float most = 0;
+        size_t painted = 0;
+        bool spent = false;
+    } pools;
+    for (size_t i = begin; i < end; ++i) {
+        const DrawPrimitive &p = frame[i];
+        if ((hidden && (*hidden)[i]) || outOfView(p, size))
+            continue;
+        if (p.kind != DrawPrimitive::Kind::Beam)
+            run = {};
+        if (p.kind != DrawPrimitive::Kind::Pool && p.kind != DrawPrimitive::Kind::Shadow)
+            clipTo({});
         painter.setRenderHint(QPainter::Antialiasing, smooth && p.kind == DrawPrimitive::Kind::Polygon);
         switch (p.kind) {
         case DrawPrimitive::Kind::Polygon:
             painter.setBrush(colourOf(p.colour));
-            painter.drawPolygon(polygonOf(p.points));
+            painter.drawPolygon(polygon(p.points));
             break;
         case DrawPrimitive::Kind::Textured: {
             const QImage &image = images.texture(scene, p.texture);
@@ -240,51 +443,75 @@ void SceneView::paintFrame(
             if (!image.isNull() && mapOnto(painter, image, p, part)) {
                 painter.drawImage(part, image, part);
                 painter.fillRect(part, QColor::fromRgbF(0, 0, 0, std::clamp(1.0f - p.shade, 0.0f, 1.0f)));
+                painter.resetTransform();
             } else {
                 painter.setBrush(colourOf(p.colour));
                 painter.setPen(QPen(colourOf(p.colour), 0.8));
-                painter.drawPolygon(polygonOf(p.points));
+                painter.drawPolygon(polygon(p.points));
+                painter.setPen(Qt::NoPen);
             }
             break;
         }
         case DrawPrimitive::Kind::Beam: {
-            QLinearGradient g(QPointF(p.from.x, p.from.y), QPointF(p.to.x, p.to.y));
             QColor c = colourOf(p.colour);
+            if (run.addsNothing(p, c))
+                break;
+            run.add(p, c);
+            QLinearGradient g(QPointF(p.from.x, p.from.y), QPointF(p.to.x, p.to.y));
             g.setColorAt(0, c);
             c.setAlphaF(c.alphaF() * 0.12f);
             g.setColorAt(1, c);
             painter.setCompositionMode(QPainter::CompositionMode_Plus);
             painter.setBrush(g);
-            painter.drawPolygon(polygonOf(p.points));
+            painter.drawPolygon(polygon(p.points));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             break;
         }
         case DrawPrimitive::Kind::Pool: {
             const QColor c = colourOf(p.colour);
             const QImage &light = images.light(scene, p.texture, qRgb(c.red(), c.green(), c.blue()));
-            QRectF part;
-            DrawPrimitive whole = p;
-            whole.source = {0, 0, 1, 1};
-            if (!p.clip.empty()) {
-                QPainterPath clip;
-                clip.addPolygon(polygonOf(p.clip));
-                painter.setClipPath(clip);
+            const auto alike = [&p, &c](const DrawPrimitive &q) {
+                return q.kind == DrawPrimitive::Kind::Pool && q.points == p.points && q.texture == p.texture
+                    && q.clip == p.clip && colourOf(q.colour).rgb() == c.rgb();
+            };
+            if (i >= pools.end) {
+                // Pools of fixtures at one place are one picture, brighter or dimmer: it is
+                // mapped onto the surface once, and the rest add that image as it stands.
+                pools = {};
+                pools.end = i + 1;
+                pools.most = std::clamp(p.colour.a, 0.0f, 1.0f);
+                while (pools.end < end && alike(frame[pools.end]))
+                    pools.most = std::max(pools.most, std::clamp(frame[pools.end++].colour.a, 0.0f, 1.0f));
+            } else if (pools.spent) {
+                break; // the pools of the run before have made this one's light white
             }
-            if (mapOnto(painter, light, whole, part)) {
-                painter.setCompositionMode(QPainter::CompositionMode_Plus);
-                painter.setOpacity(std::clamp(p.colour.a, 0.0f, 1.0f));
-                painter.drawImage(part, light);
+            clipTo(p.clip);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            painter.setOpacity(std::clamp(p.colour.a, 0.0f, 1.0f));
+            const bool same = images.pool.points == p.points
+                && images.pool.light.cacheKey() == light.cacheKey() && images.pool.image.size() == size;
+            if (same || (pools.end > i + 1 && mapPool(images, light, p, size))) {
+                painter.drawImage(images.pool.bounds, images.pool.image, images.pool.bounds);
+                if (++pools.painted % 8 == 0 && pools.end > i + 1)
+                    pools.spent = addsNothing(*target, images.pool.image, images.pool.bounds, pools.most);
+            } else {
+                QRectF part;
+                DrawPrimitive whole = p;
+                whole.source = {0, 0, 1, 1};
+                if (mapOnto(painter, light, whole, part)) {
+                    painter.drawImage(part, light);
+                    painter.resetTransform();
+                }
             }
+            painter.setOpacity(1);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             break;
         }
         case DrawPrimitive::Kind::Shadow:
-            if (!p.clip.empty()) {
-                QPainterPath clip;
-                clip.addPolygon(polygonOf(p.clip));
-                painter.setClipPath(clip);
-            }
+            clipTo(p.clip);
             painter.setBrush(colourOf(p.colour));
             if (p.parts.empty()) {
-                painter.drawPolygon(polygonOf(p.points));
+                painter.drawPolygon(polygon(p.points));
             } else {
                 // One fill of all the triangles: where they overlap the shadow is no darker.
                 QPainterPath shape;
@@ -295,8 +522,43 @@ void SceneView::paintFrame(
             }
             break;
         }
-        painter.restore();
     }
+    clipTo({});
+}
+
+} // namespace
+
+void SceneView::paintFrame(
+    QImage &image, const std::vector<DrawPrimitive> &frame, const SceneState &scene, SceneImages &images)
+{
+    // Smooth edges cost about two thirds of a frame's time: the solid faces get them with
+    // the high beam quality ("Fast CPU") only, the soft cones, pools and walls never.
+    bool smooth = false;
+    for (const auto &[id, f] : scene.fixtures)
+        smooth = smooth || f.beamQuality >= kSmoothQuality;
+    // The room's surfaces come first in a frame.
+    size_t roomEnd = 0;
+    while (roomEnd < frame.size() && frame[roomEnd].layer == DrawPrimitive::Room)
+        ++roomEnd;
+    SceneImages::Room &room = images.room;
+    const bool sameRoom = room.image.size() == image.size() && room.smooth == smooth
+        && room.textures == scene.textures && room.drawn.size() == roomEnd
+        && std::equal(room.drawn.begin(), room.drawn.end(), frame.begin());
+    if (!sameRoom) {
+        room.image = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        room.image.fill(kBackground);
+        QPainter painter(&room.image);
+        paintPrimitives(painter, &room.image, frame, 0, roomEnd, scene, images, smooth, nullptr);
+        room.drawn.assign(frame.begin(), frame.begin() + qsizetype(roomEnd));
+        room.textures = scene.textures;
+        room.smooth = smooth;
+    }
+    if (image.format() != room.image.format() || image.size() != room.image.size())
+        image = QImage(room.image.size(), room.image.format());
+    std::memcpy(image.bits(), room.image.constBits(), size_t(room.image.sizeInBytes()));
+    markHidden(frame, roomEnd, smooth, images);
+    QPainter painter(&image);
+    paintPrimitives(painter, &image, frame, roomEnd, frame.size(), scene, images, smooth, &images.hidden);
 }
 
 void SceneView::paintEvent(QPaintEvent *)
@@ -440,8 +702,9 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 
 void SceneView::wheelEvent(QWheelEvent *event)
 {
-    zoom_ = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
-    dirty_ = true;
+    const float zoom = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
+    dirty_ = dirty_ || zoom != zoom_;
+    zoom_ = zoom;
     handOver();
     event->accept();
 }

@@ -13,11 +13,31 @@ namespace quill {
 
 class KeptScene;
 
-// The pictures a frame paints: each registered texture file read once, and the gobos
-// tinted in their beam's colour.
+// The pictures a frame paints: each registered texture file read once, the gobos tinted in
+// their beam's colour, and the room as last painted.
 struct SceneImages {
     QHash<QString, QImage> plain;
     QHash<QString, QImage> tinted;
+    // The background with the room's surfaces painted over it, kept while the surfaces as
+    // projected, their pictures, the smoothing of edges and the size stand: only a turn of
+    // the camera, a change of the room or of the view's size paints it again.
+    struct Room {
+        std::vector<scene::DrawPrimitive> drawn;
+        QStringList textures;
+        bool smooth = false;
+        QImage image;
+    } room;
+    // The last pool painted through its own image (a pool of several fixtures at one
+    // place): the light mapped onto its corners, clear outside bounds.
+    struct Pool {
+        std::vector<scene::Point2> points;
+        QImage light;
+        QImage image;
+        QRect bounds;
+    } pool;
+    // Room for the painting's own lists, kept so that a frame allocates none of them anew.
+    std::vector<std::pair<uint64_t, uint32_t>> shapes;
+    std::vector<bool> hidden;
     // Texture n of the scene; a null image when there is none or it cannot be read.
     const QImage &texture(const SceneState &scene, int32_t number);
     // The light of a gobo (its picture's brightness) in the colour rgb; an open disc for
@@ -57,8 +77,9 @@ public:
     static KeptScene *scene();
     // The frame of the scene as it stands, at the view's size now (projected on the spot).
     std::vector<scene::DrawPrimitive> frame() const;
-    // Paints one frame of the scene into an image of that size (the worker, the bench).
-    static void paintFrame(QPainter &painter, const std::vector<scene::DrawPrimitive> &frame,
+    // Paints one frame of the scene over the whole image, background and room first (the
+    // worker, the bench).
+    static void paintFrame(QImage &image, const std::vector<scene::DrawPrimitive> &frame,
         const SceneState &scene, SceneImages &images);
 
     SceneFrameWorker &worker() { return *worker_; }

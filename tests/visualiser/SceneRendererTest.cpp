@@ -14,6 +14,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quill::test {
 namespace {
@@ -676,6 +677,59 @@ TEST_F(SceneRendererTest, AModelThatCannotBeReadStandsAsABoxAndSaysWhy)
     EXPECT_EQ(s.addObject(2, look, missing, QStringLiteral("object2")),
         QStringLiteral("The model file %1 could not be loaded.").arg(missing));
     EXPECT_EQ(s.objects().count(2), 0u);
+}
+
+// The cache of one view's frames changes nothing in them: each frame taken with it is the
+// frame made afresh, while levels and colours move (the fixtures are kept), a head turns (it
+// alone is projected again), a light goes out and comes back, and the camera, the zoom or
+// the room moves (all are projected again).
+TEST_F(SceneRendererTest, FramesTakenWithTheCacheAreTheFramesMadeAfresh)
+{
+    for (int16_t id = 1; id <= 6; ++id)
+        addHead(id, -7.5f + 3 * float(id), id % 2 ? -3.0f : 3.0f, id <= 3 ? 540 : 0, id <= 3 ? 270 : 0);
+    s.setShadows(true);
+    SceneObjectLook look;
+    look.place = {0, 0.5f, 0, 0, 0, 0};
+    look.red = look.green = look.blue = 0.5f;
+    s.addObject(1, look, writeModel(QStringLiteral("pyramid.3ds"), threeDsPyramid()), QString());
+    s.setCameraX(15);
+    s.setCameraY(10);
+    scene::FrameCache cache;
+    std::vector<DrawPrimitive> cached;
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        size_t kept; // fixtures taken as kept
+    };
+    const std::vector<Step> steps {
+        {"the first frame", [] {}, 0},
+        {"levels and colours move",
+            [this] {
+                for (int16_t id = 1; id <= 6; ++id) {
+                    s.setIntensity(id, static_cast<int16_t>(40 * id));
+                    s.setFixtureColour(id, 0x00FF00 + id);
+                }
+            },
+            6},
+        {"one head turns", [this] { s.setPan(2, 12000); }, 5},
+        {"a light goes out", [this] { s.setIntensity(4, 0); }, 6},
+        {"and comes back", [this] { s.setIntensity(4, 200); }, 6},
+        {"a head is marked", [this] { options.markedFixture = 3; }, 6},
+        {"the haze thickens", [this] { options.haze = 1; }, 6},
+        {"the gobo turns", [this] { s.setGoboRotation(5, 40); }, 5},
+        {"the camera turns", [this] { s.setCameraY(50); }, 0},
+        {"the view comes closer", [this] { options.zoom = 1.5f; }, 0},
+        {"the room grows", [this] { s.setRoomHeight(12); }, 0},
+        {"and stands", [] {}, 6},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::vector<DrawPrimitive> fresh = SceneRenderer::frame(s, options);
+        SceneRenderer::frame(s.state(), options, cache, cached); // the list of the frame before
+        EXPECT_EQ(cached, fresh);
+        EXPECT_EQ(cache.fixturesKept(), step.kept);
+    }
 }
 
 } // namespace

@@ -821,6 +821,42 @@ TEST_F(VisualiserRoadTest, TheWorkersCopyFollowsTheLiveValuesAndAStillSceneIsNot
     EXPECT_EQ(view->worker().framesDrawn(), drawn);
 }
 
+// An open view that nothing changes draws nothing: not on the push's ticks, not on its own
+// timer, not for a render option chosen as it stands; a level that moves is handed to the
+// worker on that very push tick, and the frame shows it.
+TEST_F(VisualiserRoadTest, AStillViewDrawsNothingAndALevelThatMovesIsDrawnAtOnce)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    aimTheHeads(w, 64, 100);
+    finishedShot(view);
+    const uint64_t drawn = view->worker().framesDrawn();
+    for (int tick = 0; tick < 20; ++tick) {
+        RoadRig::runOutput(1);
+        w.HiResTimer1_Timer();
+        view->showLatest();
+    }
+    // Rendering Properties > Fog Density > "Low Fog Density", the one in force.
+    ASSERT_TRUE(w.clkLowFogDensity->isChecked());
+    chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkLowFogDensity);
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    view->showLatest();
+    EXPECT_FALSE(view->worker().drawPending()) << "nothing handed over";
+    EXPECT_EQ(view->worker().framesDrawn(), drawn);
+
+    desk().dmxLevels[3] = 128; // the first head's dimmer
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    EXPECT_TRUE(view->worker().drawPending()) << "handed over on the push's tick";
+    QApplication::processEvents(); // the worker's notice shows the frame
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(view->shown()->revision, scene->revision());
+    EXPECT_EQ(scene->fixtures().at(1).intensity, 58); // 0.45 of 128
+    EXPECT_EQ(view->worker().framesDrawn(), drawn + 1);
+}
+
 // A new show's rig as it comes from the patch: four moving heads with a shutter of named
 // ranges (closed 0..9, open 10..127, strobe 128..255) from channel 1 and an 8 x 8 matrix of
 // RGB pixels after them, at the layout's places, no room set.

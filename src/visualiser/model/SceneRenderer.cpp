@@ -102,11 +102,29 @@ std::optional<float> exitDistance(const RoomBox &box, Vec3 p, Vec3 d)
     return tFar;
 }
 
+// A number that orders directions (y, x) as their angle atan2(y, x) does, from -pi to pi
+// (the sign of a zero included), without the arc tangent.
+float turnOf(float y, float x)
+{
+    const float sum = std::abs(x) + std::abs(y);
+    if (sum == 0)
+        return std::signbit(x) ? (std::signbit(y) ? -2.0f : 2.0f) : 0.0f;
+    const float r = y / sum;
+    if (!std::signbit(x) || x == 0)
+        return r;
+    return std::signbit(y) ? -2 - r : 2 - r;
+}
+
 // A convex solid given by its faces, cut by the plane dot(n, p) + c = 0: what lies on the
 // side dot(n, p) + c >= 0 stays, closed by the cut.
 std::vector<std::vector<Vec3>> clipConvex(std::vector<std::vector<Vec3>> faces, Vec3 n, float c)
 {
     const auto side = [&](Vec3 p) { return dot(n, p) + c; };
+    // A plane that cuts nothing leaves the solid as it is.
+    if (std::all_of(faces.begin(), faces.end(), [&](const std::vector<Vec3> &face) {
+            return std::all_of(face.begin(), face.end(), [&](Vec3 p) { return side(p) >= 0; });
+        }))
+        return faces;
     std::vector<std::vector<Vec3>> out;
     out.reserve(faces.size() + 1);
     std::vector<Vec3> cut;
@@ -137,10 +155,16 @@ std::vector<std::vector<Vec3>> clipConvex(std::vector<std::vector<Vec3>> faces, 
             middle = middle + p * (1.0f / float(cut.size()));
         Vec3 u, v;
         basisOf(normalised(n), u, v);
-        std::sort(cut.begin(), cut.end(), [&](Vec3 a, Vec3 b) {
-            return std::atan2(dot(a - middle, v), dot(a - middle, u))
-                < std::atan2(dot(b - middle, v), dot(b - middle, u));
-        });
+        std::vector<std::pair<float, Vec3>> round;
+        round.reserve(cut.size());
+        for (const Vec3 &p : cut)
+            round.emplace_back(turnOf(dot(p - middle, v), dot(p - middle, u)), p);
+        std::sort(
+            round.begin(), round.end(), [](const std::pair<float, Vec3> &a, const std::pair<float, Vec3> &b) {
+                return a.first < b.first;
+            });
+        for (size_t i = 0; i < cut.size(); ++i)
+            cut[i] = round[i].second;
         out.push_back(std::move(cut));
     }
     return out;
@@ -197,37 +221,162 @@ const Mesh &boxMesh()
     return box;
 }
 
+// Where a beam lands, for the shadows cast into its pool.
+struct Landing {
+    Vec3 apex;
+    Vec3 centre;
+    size_t surface;
+    float level;
+    std::vector<Point2> pool;
+};
+
+// What a fixture's shape and beam are projected from; its levels and colours are not part
+// of it.
+struct FixtureKey {
+    ScenePlacement place;
+    float bodyScale = 0;
+    int32_t pan = 0, tilt = 0, panRange = 0, tiltRange = 0;
+    float beamAngle = 0;
+    int16_t beamQuality = 0;
+    float goboRotation = 0;
+    bool operator==(const FixtureKey &) const = default;
+
+    explicit FixtureKey(const SceneState::Fixture &f)
+        : place(f.place)
+        , bodyScale(f.bodyScale[0])
+        , pan(f.pan)
+        , tilt(f.tilt)
+        , panRange(f.panRange)
+        , tiltRange(f.tiltRange)
+        , beamAngle(f.beamAngle)
+        , beamQuality(f.beamQuality)
+        , goboRotation(f.goboRotation)
+    {
+    }
+    FixtureKey() = default;
+};
+
+// One primitive of a fixture as projected, and what gives it its colour in each frame.
+struct FixturePart {
+    enum class Role : uint8_t { Body, Lens, Beam, Pool };
+    Role role = Role::Body;
+    float shade = 1; // a body face's light
+    DrawPrimitive primitive;
+};
+
+struct KeptFixture {
+    int16_t id = 0;
+    FixtureKey key;
+    // The beam and its pool are made the first time the fixture gives light.
+    bool lit = false;
+    bool landed = false;
+    std::vector<FixturePart> parts;
+    Landing landing;
+};
+
+// The eye and the room a frame was projected in.
+struct ViewKey {
+    Vec3 target;
+    float distance = 0, ax = 0, ay = 0, az = 0, focal = 0, cx = 0, cy = 0;
+    Vec3 low, high;
+    bool operator==(const ViewKey &) const = default;
+};
+
+} // namespace
+
+// The order primitives are painted in: by layer, then from the farthest to the nearest, in
+// the order made where they tie.
+struct PaintOrder {
+    uint8_t layer;
+    float depth;
+    uint32_t at;
+};
+
+struct FrameCache::Kept {
+    ViewKey view;
+    bool any = false;
+    std::vector<KeptFixture> fixtures; // in the scene's order of fixtures
+    size_t taken = 0;
+    // The primitives as made, before their order: the slots and their points stay from
+    // frame to frame, so that a frame of the same things allocates nothing for them.
+    std::vector<DrawPrimitive> made;
+    std::vector<PaintOrder> order;
+};
+
+FrameCache::FrameCache()
+    : kept_(std::make_unique<Kept>())
+{
+}
+
+FrameCache::~FrameCache() = default;
+
+size_t FrameCache::fixturesKept() const
+{
+    return kept_->taken;
+}
+
+namespace {
+
 class FrameBuilder {
 public:
-    FrameBuilder(const SceneState &scene, const ViewOptions &options)
+    FrameBuilder(const SceneState &scene, const ViewOptions &options, FrameCache::Kept *kept)
         : scene_(scene)
         , options_(options)
         , room_(SceneRenderer::room(scene))
         , cam_(SceneRenderer::camera(scene, options))
         , eye_(cam_.eye())
         , surfaces_(surfacesOf(room_))
+        , kept_(kept)
     {
         for (const Surface &s : surfaces_)
             visible_[static_cast<size_t>(s.which)] = facesEye(s, eye_);
+        if (kept_) {
+            const ViewKey view {cam_.target, cam_.distance, cam_.ax, cam_.ay, cam_.az, cam_.focal, cam_.cx,
+                cam_.cy, room_.low, room_.high};
+            // Another eye or room: every fixture is projected anew.
+            if (!kept_->any || !(kept_->view == view))
+                kept_->fixtures.clear();
+            kept_->view = view;
+            kept_->any = true;
+            kept_->taken = 0;
+            kept_->fixtures.resize(scene.fixtures.size());
+        }
     }
 
-    std::vector<DrawPrimitive> build()
+    // The frame into the list given (its slots reused), in the order of painting.
+    void build(std::vector<DrawPrimitive> &into)
     {
         addRoom();
+        size_t index = 0;
         for (const auto &[id, f] : scene_.fixtures)
-            addFixture(id, f);
+            addFixture(index++, id, f);
         for (const auto &[id, p] : scene_.pixels)
             addPixel(p);
         for (const auto &[id, o] : scene_.objects)
             addObject(id, o);
         if (scene_.shadows)
             addShadows();
-        std::stable_sort(out_.begin(), out_.end(), [](const DrawPrimitive &a, const DrawPrimitive &b) {
+        // The keys are sorted, and each primitive is copied once into its place (a copy into
+        // a slot that held one like it reuses the slot's room).
+        std::vector<PaintOrder> scratch;
+        std::vector<PaintOrder> &order = kept_ ? kept_->order : scratch;
+        order.clear();
+        for (size_t i = 0; i < made_; ++i)
+            order.push_back({out_[i].layer, out_[i].depth, uint32_t(i)});
+        std::sort(order.begin(), order.end(), [](const PaintOrder &a, const PaintOrder &b) {
             if (a.layer != b.layer)
                 return a.layer < b.layer;
-            return a.depth > b.depth;
+            if (a.depth > b.depth || b.depth > a.depth)
+                return a.depth > b.depth;
+            return a.at < b.at;
         });
-        return std::move(out_);
+        into.resize(made_);
+        for (size_t k = 0; k < made_; ++k) {
+            if (kept_)
+                into[k] = out_[order[k].at];
+            else
+                into[k] = std::move(out_[order[k].at]);
+        }
     }
 
 private:
@@ -235,14 +384,6 @@ private:
     struct Caster {
         std::vector<Vec3> world;
         const std::vector<std::array<uint32_t, 3>> *faces;
-    };
-
-    struct Landing {
-        Vec3 apex;
-        Vec3 centre;
-        size_t surface;
-        float level;
-        std::vector<Point2> pool;
     };
 
     void addRoom()
@@ -288,15 +429,16 @@ private:
                         if (p.points.empty())
                             continue;
                     }
-                    out_.push_back(std::move(p));
+                    slot() = std::move(p);
                 }
             }
         }
     }
 
     // Points in the room of a box of half sizes (hx, hy, hz) along (a, b, c) around centre.
-    void addBox(Vec3 centre, Vec3 a, Vec3 b, Vec3 c, Vec3 half, Rgba colour, int16_t fixture,
-        const Rgba *lens = nullptr)
+    // With a lens, the face the beam leaves by shows the beam's colour.
+    void addBox(Vec3 centre, Vec3 a, Vec3 b, Vec3 c, Vec3 half, int16_t fixture, bool lens,
+        std::vector<FixturePart> &parts) const
     {
         const Vec3 axes[3] {a * half.x, b * half.y, c * half.z};
         for (int axis = 0; axis < 3; ++axis) {
@@ -306,44 +448,109 @@ private:
                 if (dot(eye_ - faceCentre, n) <= 0)
                     continue; // the eye sees the box's other side
                 const Vec3 e1 = axes[(axis + 1) % 3], e2 = axes[(axis + 2) % 3];
-                DrawPrimitive p;
+                FixturePart part;
+                DrawPrimitive &p = part.primitive;
                 if (!projectFace({faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2,
                                      faceCentre - e1 + e2},
                         p))
                     continue;
-                // The face the beam leaves by shows the beam's colour.
-                p.colour = lens && axis == 2 && sign == 1 ? *lens : shaded(colour, shadeOf(n));
+                if (lens && axis == 2 && sign == 1)
+                    part.role = FixturePart::Role::Lens;
+                else
+                    part.shade = shadeOf(n);
                 p.fixture = fixture;
-                out_.push_back(std::move(p));
+                parts.push_back(std::move(part));
             }
         }
     }
 
-    void addFixture(int16_t id, const SceneState::Fixture &f)
+    // A fixture's faces, beam and pool: as kept from the frame before when it stands as it
+    // stood (only their colours and strengths are taken anew), else projected now.
+    void addFixture(size_t index, int16_t id, const SceneState::Fixture &f)
     {
-        const Vec3 at {f.place.x, f.place.y, f.place.z};
-        const BeamAim aim = SceneRenderer::aim(f);
-        const Vec3 d = aim.direction;
-        const auto bodyRot = [&f](Vec3 v) { return rotateXYZ(v, f.place.rotX, f.place.rotY, f.place.rotZ); };
-        const float s = kBodyHalf * std::clamp(f.bodyScale[0], 0.05f, 10.0f);
         const float level = SceneRenderer::beamLevel(f);
+        KeptFixture scratch;
+        KeptFixture &k = kept_ ? kept_->fixtures[index] : scratch;
+        const FixtureKey key(f);
+        if (kept_ && k.id == id && k.key == key && !k.parts.empty()) {
+            ++kept_->taken;
+        } else {
+            k = KeptFixture {};
+            k.id = id;
+            k.key = key;
+            makeBody(id, f, k);
+        }
+        if (level > 0 && !k.lit) {
+            makeLight(f, k);
+            k.lit = true;
+        }
         const Rgba light = SceneRenderer::colourOf(f.colour);
         const Rgba body
             = id == options_.markedFixture ? Rgba {0.85f, 0.12f, 0.10f, 1} : Rgba {0.28f, 0.28f, 0.30f, 1};
-        Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level,
+        const Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level,
             0.12f + 0.88f * light.b * level, 1};
+        for (const FixturePart &part : k.parts) {
+            if (level <= 0 && (part.role == FixturePart::Role::Beam || part.role == FixturePart::Role::Pool))
+                continue; // a light that is out casts no beam
+            DrawPrimitive &p = slot();
+            p = part.primitive;
+            switch (part.role) {
+            case FixturePart::Role::Body:
+                p.colour = shaded(body, part.shade);
+                break;
+            case FixturePart::Role::Lens:
+                p.colour = lens;
+                break;
+            case FixturePart::Role::Beam:
+                p.colour = {
+                    light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
+                break;
+            case FixturePart::Role::Pool:
+                p.texture = f.gobo;
+                p.colour = {light.r, light.g, light.b, level};
+                break;
+            }
+        }
+        if (level > 0 && k.landed) {
+            landings_.push_back(k.landing);
+            landings_.back().level = level;
+        }
+    }
+
+    // The fixture's aim and the directions square to it.
+    struct Pose {
+        Vec3 at, d, u, v;
+        float s = 0;
+    };
+    static Pose poseOf(const SceneState::Fixture &f)
+    {
+        Pose pose;
+        pose.at = {f.place.x, f.place.y, f.place.z};
+        pose.d = SceneRenderer::aim(f).direction;
+        pose.s = kBodyHalf * std::clamp(f.bodyScale[0], 0.05f, 10.0f);
+        basisOf(pose.d, pose.u, pose.v);
+        return pose;
+    }
+
+    void makeBody(int16_t id, const SceneState::Fixture &f, KeptFixture &k) const
+    {
+        const Pose pose = poseOf(f);
+        const float s = pose.s;
+        const auto bodyRot = [&f](Vec3 v) { return rotateXYZ(v, f.place.rotX, f.place.rotY, f.place.rotZ); };
         // The yoke's plate hangs the head from above; a moving head's head turns with pan
         // and tilt, a fixed fixture points where its body points.
         const bool moving = f.panRange != 0 || f.tiltRange != 0;
         if (moving)
-            addBox(at + bodyRot({0, 1.3f * s, 0}), bodyRot({1, 0, 0}), bodyRot({0, 1, 0}), bodyRot({0, 0, 1}),
-                {1.1f * s, 0.25f * s, 1.1f * s}, body, id);
-        Vec3 u, v;
-        basisOf(d, u, v);
-        addBox(at, u, v, d, {s, s, 1.3f * s}, body, id, &lens);
-        if (level <= 0)
-            return;
+            addBox(pose.at + bodyRot({0, 1.3f * s, 0}), bodyRot({1, 0, 0}), bodyRot({0, 1, 0}),
+                bodyRot({0, 0, 1}), {1.1f * s, 0.25f * s, 1.1f * s}, id, false, k.parts);
+        addBox(pose.at, pose.u, pose.v, pose.d, {s, s, 1.3f * s}, id, true, k.parts);
+    }
 
+    void makeLight(const SceneState::Fixture &f, KeptFixture &k) const
+    {
+        const Pose pose = poseOf(f);
+        const Vec3 at = pose.at, d = pose.d, u = pose.u, v = pose.v;
+        const float s = pose.s;
         // The beam: a cone of the beam angle from the lens to where it leaves the room.
         const float half = std::clamp(f.beamAngle > 0 ? f.beamAngle : 16.0f, 1.0f, 170.0f) / 2;
         const float spread = std::tan(radians(half));
@@ -360,16 +567,16 @@ private:
         const float coneLength = maxLength;
         const float endRadius = lensRadius + coneLength * spread;
         std::vector<Vec3> lensRing(static_cast<size_t>(sides)), endRing(static_cast<size_t>(sides));
-        for (int k = 0; k < sides; ++k) {
-            const float a = 2 * kPi * float(k) / float(sides);
+        for (int i = 0; i < sides; ++i) {
+            const float a = 2 * kPi * float(i) / float(sides);
             const Vec3 ring = u * std::cos(a) + v * std::sin(a);
-            lensRing[size_t(k)] = lensAt + ring * lensRadius;
-            endRing[size_t(k)] = lensAt + d * coneLength + ring * endRadius;
+            lensRing[size_t(i)] = lensAt + ring * lensRadius;
+            endRing[size_t(i)] = lensAt + d * coneLength + ring * endRadius;
         }
         std::vector<std::vector<Vec3>> cone;
         cone.reserve(size_t(sides) + 2);
-        for (int k = 0; k < sides; ++k) {
-            const size_t a = size_t(k), b = size_t((k + 1) % sides);
+        for (int i = 0; i < sides; ++i) {
+            const size_t a = size_t(i), b = size_t((i + 1) % sides);
             cone.push_back({lensRing[a], lensRing[b], endRing[b], endRing[a]});
         }
         cone.push_back(lensRing);
@@ -390,7 +597,9 @@ private:
         const Vec3 axisEnd = lensAt + d * beamLength;
         const std::optional<Point2> from = cam_.project(lensAt), to = cam_.project(axisEnd);
         if (outline.size() >= 3) {
-            DrawPrimitive beam;
+            FixturePart part;
+            part.role = FixturePart::Role::Beam;
+            DrawPrimitive &beam = part.primitive;
             beam.kind = DrawPrimitive::Kind::Beam;
             beam.points = convexHull(std::move(outline));
             // The light fades from the lens to where the axis leaves the room; an end behind
@@ -401,18 +610,16 @@ private:
                     middle.x + q.x / float(beam.points.size()), middle.y + q.y / float(beam.points.size())};
             beam.from = from ? *from : middle;
             beam.to = to ? *to : middle;
-            beam.colour
-                = {light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
             beam.depth = -cam_.toCamera(lensAt + d * (beamLength / 2)).z;
-            out_.push_back(std::move(beam));
+            k.parts.push_back(std::move(part));
         }
         if (exit)
-            addPool(f, apex, d, u, v, spread, lensAt + d * beamLength, level, light);
+            addPool(f, apex, d, u, v, spread, lensAt + d * beamLength, k);
     }
 
     // The gobo's square where the beam lands on the surface its axis meets.
     void addPool(const SceneState::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
-        float level, Rgba light)
+        KeptFixture &k) const
     {
         size_t which = surfaces_.size();
         float best = 1e30f;
@@ -427,9 +634,9 @@ private:
             return;
         const Surface &s = surfaces_[which];
         const float along = length(hit - apex);
-        Landing landing {apex, hit, which, level, {}};
-        for (int k = 0; k < 4; ++k) {
-            const float a = radians(f.goboRotation + 225 - 90 * float(k));
+        Landing landing {apex, hit, which, 0, {}};
+        for (int i = 0; i < 4; ++i) {
+            const float a = radians(f.goboRotation + 225 - 90 * float(i));
             const Vec3 corner
                 = apex + d * along + (u * std::cos(a) + v * std::sin(a)) * (along * spread * std::sqrt(2.0f));
             const Vec3 ray = corner - apex;
@@ -445,7 +652,9 @@ private:
                 return;
             landing.pool.push_back(*q);
         }
-        DrawPrimitive pool;
+        FixturePart part;
+        part.role = FixturePart::Role::Pool;
+        DrawPrimitive &pool = part.primitive;
         // The light stays on its surface: a pool over the surface's edge is cut there.
         for (const Vec3 corner : {s.origin, s.origin + s.u, s.origin + s.u + s.v, s.origin + s.v}) {
             const std::optional<Point2> q = cam_.project(corner);
@@ -458,11 +667,10 @@ private:
         pool.kind = DrawPrimitive::Kind::Pool;
         pool.layer = DrawPrimitive::Light;
         pool.points = landing.pool;
-        pool.texture = f.gobo;
-        pool.colour = {light.r, light.g, light.b, level};
         pool.depth = -cam_.toCamera(hit).z;
-        out_.push_back(std::move(pool));
-        landings_.push_back(std::move(landing));
+        k.parts.push_back(std::move(part));
+        k.landing = std::move(landing);
+        k.landed = true;
     }
 
     // A flat face of the room's points as the eye sees it, cut at the eye: its outline and
@@ -491,7 +699,7 @@ private:
         const Rgba c = SceneRenderer::colourOf(px.colour);
         constexpr float kDark = 0.07f;
         p.colour = {std::max(c.r, kDark), std::max(c.g, kDark), std::max(c.b, kDark), 1};
-        out_.push_back(std::move(p));
+        slot() = std::move(p);
     }
 
     void addObject(int16_t id, const SceneState::Object &o)
@@ -521,7 +729,7 @@ private:
             p.depth = meanDepth(cam);
             p.colour = shaded(colour, shadeOf(cross(b - a, c - a)));
             p.object = id;
-            out_.push_back(std::move(p));
+            slot() = std::move(p);
         }
         // The placed model, for the shadows.
         casters_.push_back({std::move(world), &mesh.faces});
@@ -607,7 +815,7 @@ private:
         p.parts = std::move(parts);
         p.clip = clip;
         p.colour = {0, 0, 0, strength};
-        out_.push_back(std::move(p));
+        slot() = std::move(p);
     }
 
     const SceneState &scene_;
@@ -617,7 +825,18 @@ private:
     Vec3 eye_;
     std::array<Surface, 6> surfaces_;
     std::array<bool, 6> visible_ {};
-    std::vector<DrawPrimitive> out_;
+    // The next primitive's slot in the list made.
+    DrawPrimitive &slot()
+    {
+        if (made_ == out_.size())
+            out_.emplace_back();
+        return out_[made_++];
+    }
+
+    FrameCache::Kept *kept_;
+    std::vector<DrawPrimitive> own_;
+    std::vector<DrawPrimitive> &out_ = kept_ ? kept_->made : own_;
+    size_t made_ = 0;
     std::vector<Landing> landings_;
     std::vector<Caster> casters_;
 };
@@ -755,7 +974,15 @@ float SceneRenderer::objectScale(float size)
 
 std::vector<DrawPrimitive> SceneRenderer::frame(const SceneState &scene, const ViewOptions &options)
 {
-    return FrameBuilder(scene, options).build();
+    std::vector<DrawPrimitive> frame;
+    FrameBuilder(scene, options, nullptr).build(frame);
+    return frame;
+}
+
+void SceneRenderer::frame(
+    const SceneState &scene, const ViewOptions &options, FrameCache &cache, std::vector<DrawPrimitive> &into)
+{
+    FrameBuilder(scene, options, &cache.kept()).build(into);
 }
 
 SceneRenderer::Pick SceneRenderer::pickAt(const std::vector<DrawPrimitive> &frame, Point2 at)

@@ -4,6 +4,7 @@
 #include "visualiser/model/SceneMath.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace quill::scene {
 struct Point2 {
     float x = 0;
     float y = 0;
+    bool operator==(const Point2 &) const = default;
 };
 
 // A colour as parts 0..1; a is the coverage (or, for light, its strength).
@@ -20,6 +22,7 @@ struct Rgba {
     float g = 0;
     float b = 0;
     float a = 1;
+    bool operator==(const Rgba &) const = default;
 };
 
 // One thing to paint, already projected to the view's pixels. A frame is a list of these
@@ -64,6 +67,7 @@ struct DrawPrimitive {
     // What a click on the primitive picks (0 for nothing).
     int16_t fixture = 0;
     int16_t object = 0;
+    bool operator==(const DrawPrimitive &) const = default;
 };
 
 struct ViewOptions {
@@ -111,6 +115,25 @@ struct BeamAim {
     Vec3 direction; // in the room, after the fixture's own rotations
 };
 
+// What the frames of one view keep from one to the next: each fixture's faces, beam and pool
+// as projected, with what they were projected from. A fixture whose place, aim and beam
+// stand, under an eye and a room that stand, is not projected again: only its colours and
+// strengths are taken anew (a rig of dimmers whose levels move).
+class FrameCache {
+public:
+    struct Kept;
+    FrameCache();
+    ~FrameCache();
+    FrameCache(const FrameCache &) = delete;
+    FrameCache &operator=(const FrameCache &) = delete;
+    Kept &kept() { return *kept_; }
+    // How many fixtures the last frame took as they were kept.
+    size_t fixturesKept() const;
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
 // Turns a kept scene into a frame of projected, depth-sorted primitives. Plain math on the
 // scene's values; it changes nothing in the scene.
 class SceneRenderer {
@@ -128,6 +151,11 @@ public:
     static float objectScale(float size);
 
     static std::vector<DrawPrimitive> frame(const SceneState &scene, const ViewOptions &options);
+    // The same frame into the list given, taking from the cache what the frame before left
+    // there; the list's slots are reused (the last frame's list, given back, allocates
+    // nothing for primitives like its own).
+    static void frame(const SceneState &scene, const ViewOptions &options, FrameCache &cache,
+        std::vector<DrawPrimitive> &into);
     static RoomBox room(const KeptScene &scene) { return room(scene.state()); }
     static Camera camera(const KeptScene &scene, const ViewOptions &options)
     {
