@@ -733,17 +733,22 @@ TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
 
 // ---- a page laid out on a bigger screen ----
 
-// A group laid out near the right and bottom edges of a 1920 x 1080 screen's desk (1910 x
-// 675 pixels) with two buttons in it. On the desk of the screen that loads it the group
-// stands whole, its dimmer and name with it, its buttons inside it as they were laid out
-// and uncovered; a pressed one is its cue. Its stored place stays until the operator moves
-// the group, so the big screen shows the layout as it was.
+// A group laid out near the right and bottom edges of the desk of a bigger screen (a
+// 1920 x 1080 screen's desk of 1910 x 675 pixels for a 1280 x 1024 screen, a 2560 x 1440
+// screen's for a 1920 x 1080 one) with two buttons in it. On the desk of the screen that
+// loads it the group stands whole, its dimmer and name with it, its buttons inside it as
+// they were laid out and uncovered; a pressed one is its cue. Its stored place stays until
+// the operator moves the group, so the big screen shows the layout as it was.
 TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithItsButtons)
 {
     nameShow();
     writeLook(QStringLiteral("Warm"), 3, 200);
     writeLook(QStringLiteral("Cold"), 4, 150);
-    const QRect group(22500, 6000, 5700, 3600); // twips, to 28200 x 9600 of 28650 x 10125
+    const QSize bigger = roadScreenSize().width() >= 1920 ? QSize(2560, 1440) : QSize(1920, 1080);
+    const QSize bigDesk(
+        twips::fromPixels(int(bigger.width() * 0.995)), twips::fromPixels(int(bigger.height() * 0.625)));
+    // Its right edge 450 twips, its name 105 twips in from the big desk's edges.
+    const QRect group(bigDesk.width() - 6150, bigDesk.height() - 4125, 5700, 3600);
     const QString file = PageSettings::ofPage(kShow, kPage).path();
     {
         IniFile ini;
@@ -756,8 +761,11 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
         ini.setValue(QStringLiteral("1"), QStringLiteral("name"), QStringLiteral("Washes"));
         ASSERT_TRUE(IniFile::save(file, ini));
     }
-    PageSettings::ofPage(kShow, kPage).writeButtonPosition(QStringLiteral("Warm"), 6300, 22800, 1);
-    PageSettings::ofPage(kShow, kPage).writeButtonPosition(QStringLiteral("Cold"), 6300, 24000, 1);
+    const QPoint warmPlace = group.topLeft() + QPoint(300, 300);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Warm"), warmPlace.y(), warmPlace.x(), 1);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Cold"), warmPlace.y(), warmPlace.x() + 1200, 1);
     frmSequenceShortcuts &d = openPlaybackMode();
     const QRect storedPlace(px(group.left()), px(group.top()), px(group.width()), px(group.height()));
     QWidget *area = d.groupsPane->shpGroup[1];
@@ -765,12 +773,8 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
     const QRect shown = area->geometry();
     EXPECT_TRUE(d.rect().contains(shown)) << "off the desk at " << shown.x() << "," << shown.y();
     EXPECT_EQ(shown.size(), storedPlace.size());
-    if (d.rect().contains(storedPlace)) {
-        EXPECT_EQ(shown, storedPlace) << "a place on the desk is kept";
-    } else {
-        EXPECT_LT(roadScreenSize().width(), 1920) << "the stored place is on a 1920 desk";
-        EXPECT_LE(d.rect().right() - shown.right(), 1) << "brought in just far enough";
-    }
+    EXPECT_FALSE(d.rect().contains(storedPlace)) << "the stored place lies off this screen's desk";
+    EXPECT_LE(d.rect().right() - shown.right(), 1) << "brought in just far enough";
     // The dimmer along the group's bottom edge and the name under it, on the desk too.
     for (QWidget *control : {static_cast<QWidget *>(d.groupsPane->sldrDimmer[1]),
              static_cast<QWidget *>(d.groupsPane->lblMaster[1])}) {
@@ -813,7 +817,7 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
     double top = 0;
     double left = 0;
     ASSERT_TRUE(PageSettings::ofPage(kShow, kPage).readButtonPosition(QStringLiteral("Warm"), top, left));
-    EXPECT_EQ(QPointF(left, top), QPointF(22800, 6300));
+    EXPECT_EQ(QPointF(left, top), QPointF(warmPlace));
 }
 
 // Places are stored in twips of the desk they were laid out on. A button saved in the
