@@ -276,7 +276,8 @@ void DeskGroupsPane::finishLoadingGroups()
 
 void DeskGroupsPane::bringOntoTheDesk()
 {
-    groups_.standOnDesk(twips::fromPixels(desk_.width()), twips::fromPixels(desk_.height()));
+    groups_.standOnDesk(twips::fromPixels(desk_.width()), twips::fromPixels(desk_.height()),
+        deskPages::kBottomStripFromBottom);
 }
 
 void DeskGroupsPane::standOnDesk()

@@ -197,14 +197,17 @@ int32_t ButtonGroups::groupHolding(double x, double y, bool shown) const
     return 0;
 }
 
-void ButtonGroups::standOnDesk(double deskWidth, double deskHeight)
+void ButtonGroups::standOnDesk(double deskWidth, double deskHeight, double clearBelow)
 {
     for (int32_t n = 1; n <= pageGroupCount_; ++n) {
         GroupShape &s = shape(n);
         // The dimmer and the name hang below the rectangle; they come onto the desk too.
-        const double bottom = std::max(s.top + s.height, s.labelTop + kLabelHeight);
-        const QPointF at = deskPages::placeOnDesk(
-            QPointF(s.left, s.top), QSizeF(deskWidth, deskHeight), QSizeF(s.width, bottom - s.top));
+        const QSizeF extent(s.width, std::max(s.top + s.height, s.labelTop + kLabelHeight) - s.top);
+        const QPointF stored(s.left, s.top);
+        QPointF at = deskPages::placeOnDesk(stored, QSizeF(deskWidth, deskHeight), extent);
+        const double aboveTheStrip = deskHeight - clearBelow;
+        if (at != stored && at.y() + extent.height() > aboveTheStrip && extent.height() <= aboveTheStrip)
+            at = deskPages::placeOnDesk(stored, QSizeF(deskWidth, aboveTheStrip), extent);
         s.shiftX = at.x() - s.left;
         s.shiftY = at.y() - s.top;
     }

@@ -101,8 +101,10 @@ public:
     // ---- the desk the page is shown on ----
     // Brings every shown group whole onto a desk of that size (twips), its dimmer and name
     // below it included, the way a button is (deskPages::placeOnDesk); a group that fits
-    // stands at its stored place.
-    void standOnDesk(double deskWidth, double deskHeight);
+    // stands at its stored place. One brought in stands above the desk's bottom strip
+    // (clearBelow twips high) where it fits there: brought down onto the strip, the strip's
+    // controls would cover its dimmer.
+    void standOnDesk(double deskWidth, double deskHeight, double clearBelow = 0);
     // Where a button stored at (left, top) stands, brought along with the group its
     // top-left corner lies in (the group a drag of the group carries it with).
     QPointF shownWithItsGroup(double left, double top) const;

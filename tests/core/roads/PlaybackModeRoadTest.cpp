@@ -27,6 +27,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/QtDialogService.h"
+#include "platform/Slider.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "show/DialogConfirm.h"
@@ -783,8 +784,15 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
         EXPECT_LE(std::abs(control->x() - (shown.x() + px(450))), 1) << control->objectName().toStdString();
     }
     EXPECT_LE(std::abs(d.groupsPane->sldrDimmer[1]->y() - (shown.bottom() + 1 - px(150))), 1);
-    EXPECT_EQ(d.childAt(d.groupsPane->sldrDimmer[1]->geometry().center()), d.groupsPane->sldrDimmer[1])
-        << "the group's dimmer is covered";
+    // Brought in, it stands above the desk's bottom strip, whose controls would cover its
+    // dimmer: the dimmer is reached along its whole length.
+    Slider *dimmer = d.groupsPane->sldrDimmer[1];
+    EXPECT_LE(d.groupsPane->lblMaster[1]->geometry().bottom(), d.height() - px(850));
+    for (const QPoint &at :
+        {dimmer->geometry().center(), QPoint(dimmer->x() + 4, dimmer->geometry().center().y()),
+            QPoint(dimmer->geometry().right() - 4, dimmer->geometry().center().y())}) {
+        EXPECT_EQ(d.childAt(at), dimmer) << "the group's dimmer is covered at " << at.x() << "," << at.y();
+    }
     DeskButton *warm = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Warm")))];
     DeskButton *cold = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Cold")))];
     for (DeskButton *b : {warm, cold}) {

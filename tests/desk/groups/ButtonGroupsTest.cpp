@@ -393,6 +393,17 @@ TEST_F(ButtonGroupsTest, AGroupBeyondASmallerDesksEdgeStandsWholeOnItAndTheMouse
     const GroupShape &far = g.shape(1);
     EXPECT_DOUBLE_EQ(far.left + far.shiftX, 19095 - 5700) << "at the right edge";
     EXPECT_DOUBLE_EQ(far.top + far.shiftY, 9600 - 3600 - 420) << "its dimmer and name above the bottom edge";
+    // Brought in, it stands clear of the desk's bottom strip where it fits above it; one
+    // that fits where it is stored stays there, strip or not.
+    g.standOnDesk(19095, 9600, 850);
+    EXPECT_DOUBLE_EQ(far.left + far.shiftX, 19095 - 5700);
+    EXPECT_DOUBLE_EQ(far.top + far.shiftY, 9600 - 850 - 3600 - 420) << "above the bottom strip";
+    g.standOnDesk(28650, 10125, 850);
+    EXPECT_DOUBLE_EQ(far.shiftX, 0);
+    EXPECT_DOUBLE_EQ(far.shiftY, 0) << "laid out over the strip on its own desk, it stays";
+    g.standOnDesk(19095, 4500, 850);
+    EXPECT_DOUBLE_EQ(far.top + far.shiftY, 4500 - 3600 - 420) << "too high for the room above the strip";
+    g.standOnDesk(19095, 9600);
     EXPECT_DOUBLE_EQ(far.left, 22500) << "the stored place stays";
     EXPECT_DOUBLE_EQ(g.shape(2).shiftX, 0);
     EXPECT_DOUBLE_EQ(g.shape(2).shiftY, 0);
