@@ -5,6 +5,7 @@
 #include "platform/model/WindowFrame.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
@@ -71,9 +72,61 @@ QRect atBottomRight(const QWidget &window, const QRect &room)
     return {QPoint(room.right() + 1 - outer.width(), room.bottom() + 1 - outer.height()), outer};
 }
 
+// The window manager's frame is only known once it framed the window: until then the place
+// is taken with the frame of another window, which a maximised main window may show
+// without its borders. Once the frame is there the place is taken again, so that the frame
+// ends where the room does; then the filter goes.
+class PlaceAgainOnceFramed : public QObject {
+public:
+    PlaceAgainOnceFramed(QWidget &window, void (*place)(QWidget &))
+        : QObject(&window)
+        , window_(window)
+        , place_(place)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            deleteLater();
+        } else if (window_.isVisible() && window_.frameGeometry() != window_.geometry()) {
+            window_.removeEventFilter(this);
+            deleteLater();
+            place_(window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget &window_;
+    void (*place_)(QWidget &);
+};
+
+void placeBeside(QWidget &window);
+void placeOnThePanel(QWidget &window);
+
 } // namespace
 
 void placeBesideThePalette(QWidget &window)
+{
+    placeBeside(window);
+    new PlaceAgainOnceFramed(window, &placeBeside);
+}
+
+bool placeOnThePanelAtTheRight(QWidget &window)
+{
+    if (deskOnScreen().workspace.isNull())
+        return false;
+    placeOnThePanel(window);
+    new PlaceAgainOnceFramed(window, &placeOnThePanel);
+    return true;
+}
+
+namespace {
+
+void placeBeside(QWidget &window)
 {
     const DeskOnScreen d = deskOnScreen();
     if (d.workspace.isNull())
@@ -89,20 +142,20 @@ void placeBesideThePalette(QWidget &window)
     setFrame(window, room);
 }
 
+void placeOnThePanel(QWidget &window)
+{
+    const DeskOnScreen d = deskOnScreen();
+    if (!d.workspace.isNull())
+        setFrame(window, atBottomRight(window, aboveThePanel(d)));
+}
+
+} // namespace
+
 bool overThePaletteOrThePanel(const QWidget &window)
 {
     const DeskOnScreen d = deskOnScreen();
     const QRect frame = window.geometry().marginsAdded(frameMarginsFor(window));
     return frame.intersects(d.palette) || frame.intersects(d.panel);
-}
-
-bool placeOnThePanelAtTheRight(QWidget &window)
-{
-    const DeskOnScreen d = deskOnScreen();
-    if (d.workspace.isNull())
-        return false;
-    setFrame(window, atBottomRight(window, aboveThePanel(d)));
-    return true;
 }
 
 } // namespace quill
