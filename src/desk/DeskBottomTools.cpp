@@ -1,5 +1,7 @@
 #include "desk/DeskBottomTools.h"
 
+#include "desk/model/DeskPages.h"
+
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -26,7 +28,7 @@ namespace {
 // Design places and sizes, twips.
 constexpr int kStripLeft = 135;
 constexpr int kStripHeight = 795;
-constexpr int kStripFromBottom = 850;
+constexpr int kStripFromBottom = deskPages::kBottomStripFromBottom;
 constexpr int kTapSyncWidth = 3930;
 constexpr int kShowHideWidth = 720;
 constexpr int kShowHideHeight = 810;

@@ -1,6 +1,7 @@
 #include "desk/DeskButtonPlaces.h"
 
 #include "desk/DeskButton.h"
+#include "desk/DeskGroupsPane.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/NewButtonPlace.h"
 #include "platform/model/Twips.h"
@@ -33,9 +34,13 @@ void DeskButtonPlaces::store(int32_t index, QPointF place)
 void DeskButtonPlaces::standOnDesk(int32_t index, std::optional<QPointF> at)
 {
     DeskButton *b = desk_.cmdSequence[size_t(index)];
+    // A button of a group brought onto the desk travels with it.
+    QPointF place = stored(index);
+    if (index >= 1 && desk_.groupsPane)
+        place = desk_.groupsPane->buttonGroups().shownWithItsGroup(place.x(), place.y());
     const QPointF shown = at.value_or(index < 1
-            ? stored(index)
-            : deskPages::placeOnDesk(stored(index),
+            ? place
+            : deskPages::placeOnDesk(place,
                 QSizeF(twips::fromPixels(desk_.width()), twips::fromPixels(desk_.height())),
                 QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height()))));
     shown_[index] = shown;
@@ -50,6 +55,11 @@ QPointF DeskButtonPlaces::shown(int32_t index) const
 
 void DeskButtonPlaces::standAll()
 {
+    // The groups first: their buttons stand where their group does. (The desk's first
+    // resize comes before its groups are made.)
+    if (!desk_.groupsPane)
+        return;
+    desk_.groupsPane->standOnDesk();
     // The buttons whose places lie on the desk stand there; those brought in from beyond its
     // edges take, in page order, the free place nearest to the edge, so none hides another.
     std::vector<QPoint> taken;
@@ -68,6 +78,7 @@ void DeskButtonPlaces::standAll()
         standOnDesk(i, QPointF(at));
         taken.push_back(at);
     }
+    desk_.groupsPane->followCueButtons();
 }
 
 } // namespace quill

@@ -72,7 +72,8 @@ void DeskGroupCueList::placeCueFrame(int32_t group, int32_t index)
         return;
     QWidget *cue = desk_.groupsPane->shpHighLightSequence[size_t(group)];
     cue->hide();
-    const QPointF at = desk_.buttonPlace(index);
+    // Over the button where it stands: on a smaller desk that may not be its stored place.
+    const QPointF at = desk_.buttonPlaces->shown(index);
     desk_.groupsPane->groups_.setCue(group, index, at.x() + 5, at.y() + 5);
     desk_.groupsPane->syncGroupFields();
     desk_.cmdSequence[size_t(index)]->raise();

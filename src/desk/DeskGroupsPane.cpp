@@ -186,16 +186,19 @@ void DeskGroupsPane::createGroupControls()
 void DeskGroupsPane::showGroupControls(int32_t n)
 {
     const GroupShape &s = groups_.shape(n);
+    // Where the group stands on this desk; its cue frame stands over its button already.
+    const double dx = s.shiftX;
+    const double dy = s.shiftY;
     auto *shape = static_cast<GroupRectangle *>(shpGroup[size_t(n)]);
-    shape->setGeometry(pixels(s.left, s.top, s.width, s.height));
+    shape->setGeometry(pixels(s.left + dx, s.top + dy, s.width, s.height));
     shape->setColour(s.color);
     shape->setVisible(s.visible);
-    sldrDimmer[size_t(n)]->setGeometry(
-        pixels(s.sliderLeft, s.sliderTop, std::max(0.0, s.sliderWidth), ButtonGroups::kSliderHeight));
+    sldrDimmer[size_t(n)]->setGeometry(pixels(
+        s.sliderLeft + dx, s.sliderTop + dy, std::max(0.0, s.sliderWidth), ButtonGroups::kSliderHeight));
     sldrDimmer[size_t(n)]->setVisible(s.visible);
     lblMaster[size_t(n)]->setText(s.caption);
     lblMaster[size_t(n)]->setGeometry(
-        pixels(s.labelLeft, s.labelTop, std::max(0.0, s.labelWidth), ButtonGroups::kLabelHeight));
+        pixels(s.labelLeft + dx, s.labelTop + dy, std::max(0.0, s.labelWidth), ButtonGroups::kLabelHeight));
     lblMaster[size_t(n)]->setVisible(s.visible);
     shpHighLightSequence[size_t(n)]->setGeometry(
         pixels(s.cueLeft, s.cueTop, ButtonGroups::kButtonSize, ButtonGroups::kButtonSize));
@@ -260,6 +263,7 @@ void DeskGroupsPane::finishLoadingGroups()
 {
     auto &submasters = frmPageSubmasters::instance();
     syncGroupFields();
+    bringOntoTheDesk();
     for (int32_t n = 1; n <= pageGroupCount; ++n) {
         const GroupShape &s = groups_.shape(n);
         submasters.loadNewSubmaster(n, s.color, s.caption);
@@ -267,6 +271,30 @@ void DeskGroupsPane::finishLoadingGroups()
         shpGroup[size_t(n)]->stackUnder(groupShapesTop_);
         showGroupControls(n);
         getGroupSubMaster(QString::number(n));
+    }
+}
+
+void DeskGroupsPane::bringOntoTheDesk()
+{
+    groups_.standOnDesk(twips::fromPixels(desk_.width()), twips::fromPixels(desk_.height()),
+        deskPages::kBottomStripFromBottom);
+}
+
+void DeskGroupsPane::standOnDesk()
+{
+    bringOntoTheDesk();
+    for (int32_t n = 1; n <= pageGroupCount && n < int32_t(shpGroup.size()); ++n)
+        showGroupControls(n);
+}
+
+void DeskGroupsPane::followCueButtons()
+{
+    if (!desk_.cueList)
+        return;
+    for (int32_t n = 1; n <= pageGroupCount && n < int32_t(shpGroup.size()); ++n) {
+        const GroupShape &s = groups_.shape(n);
+        if (s.cueVisible && s.cueButton >= 1 && s.cueButton < int32_t(desk_.cmdSequence.size()))
+            desk_.cueList->placeCueFrame(n, s.cueButton);
     }
 }
 
@@ -365,6 +393,8 @@ void DeskGroupsPane::deleteGroup()
         ButtonGroups::deleteGroup(pageSettingsFile(desk_.currentPage), pointedGroup, pageButtonPlaces());
         clearPageGroups();
         loadPageGroups(0);
+        // The deleted group's buttons no longer travel with it.
+        desk_.buttonPlaces->standAll();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" error in deleteGroup: ") + describeError(e));
     }
@@ -530,7 +560,7 @@ void DeskGroupsPane::clkEditGroupName_Click()
 
 void DeskGroupsPane::popUpGroupMenu(double x, double y)
 {
-    pointedGroup = returnGroupAtPoint(x, y);
+    pointedGroup = groups_.groupShownAt(x, y);
     const bool onGroup = pointedGroup >= 1;
     clkEditGroupColor->setEnabled(onGroup);
     clkEditGroupName->setEnabled(onGroup);
@@ -581,9 +611,10 @@ bool DeskGroupsPane::groupsMouseDown(int32_t button, int32_t shift, double x, do
         popUpGroupMenu(x, y);
     }
 
-    // The buttons a group drag would carry.
+    // The buttons a group drag would carry: the pointer finds the group where it stands, its
+    // buttons by the places the page keeps.
     dragMembers.clear();
-    pointedGroup = returnGroupAtPoint(x + 50, y + 50);
+    pointedGroup = groups_.groupShownAt(x + 50, y + 50);
     if (!groupDrawStarted) {
         const GroupShape &anchor = groups_.shape(pointedGroup);
         groupAnchorLeft = anchor.left;

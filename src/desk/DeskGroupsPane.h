@@ -84,11 +84,18 @@ public:
     // window takes its level (and hands it back through adjustCurrentPageGroup).
     void sldrDimmer_DragEnd(int32_t n);
     void showGroupControls(int32_t n);
+    // Stands the page's groups on the desk as it is sized: one laid out on a bigger desk,
+    // that would reach beyond this one's edge, is brought whole onto it, its stored place
+    // kept (its buttons follow it, DeskButtonPlaces). Run with the buttons' own.
+    void standOnDesk();
+    // The cue frames over their buttons where those stand now.
+    void followCueButtons();
     void syncGroupFields();
     ButtonGroups groups_;
 
 private:
     void finishLoadingGroups();
+    void bringOntoTheDesk();
     void enableGroupControls(bool enabled);
     void popUpGroupMenu(double x, double y);
     void clkEditGroupColor_Click();

@@ -7,9 +7,11 @@
 #include "layout/frmFixtureList.h"
 #include "platform/ButtonPlus.h"
 #include "platform/model/DialogService.h"
+#include "platform/model/SettingsStore.h"
 #include "platform/model/Twips.h"
 #include "platform/model/Visualiser.h"
 #include "show/Formontop.h"
+#include "show/ToolWindowPlaces.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/SceneView.h"
@@ -72,7 +74,16 @@ ovixVisualizerForm &ovixVisualizerForm::openFresh()
 {
     unloadIfLoaded();
     ovixVisualizerForm &w = instance();
+    // The load puts the window where it was closed last. The first time, or where that
+    // place would stand over the control palette or the panel (the place the window had
+    // before it opened beside them), it stands beside the palette and above the panel, over
+    // the fixture layout it shows in 3-D: the operator picks, records and watches the view
+    // at once. Kept on top over the palette or the panel, it would block both.
+    const bool placeKept
+        = !settingsStore().value(QStringLiteral("Startup"), w.objectName()).trimmed().isEmpty();
     w.load();
+    if (!placeKept || overThePaletteOrThePanel(w))
+        placeBesideThePalette(w);
     w.show();
     // Kept above the desk: a click on the desk, a button press or a window the press
     // opens leaves the view in sight.
@@ -93,9 +104,11 @@ ovixVisualizerForm::ovixVisualizerForm()
     sceneView = new SceneView(this);
     buildCoordinateEditor();
     editorSizes_ = editorSizesForFont();
-    // Narrower than this the editor's controls would cover one another.
-    setMinimumSize(
-        twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_) - scene::kOuterWidthBeyondClient),
+    // Narrower than this the editor's controls would cover one another, or the menu bar
+    // would hide an entry behind its overflow button.
+    setMinimumSize(std::max(twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_)
+                                - scene::kOuterWidthBeyondClient),
+                       menuBar->sizeHint().width()),
         480);
     resize(1100, 720);
 

@@ -65,7 +65,11 @@ TEST(VisualiserLayoutTest, FromTheNarrowestWidthOnNoControlOfTheEditorCoversAnot
         sizes.captionWidth = captionWidth;
         sizes.rowHeight = rowHeight;
         const int narrowest = narrowestVisualiserWidth(sizes);
-        for (const int width : {narrowest, narrowest + 15, narrowest + 1000, narrowest + 9000}) {
+        const int unfolded = unfoldedWidth(sizes);
+        // Folded into one column, into two, and unfolded.
+        std::vector<int> widths {narrowest, narrowest + 15, narrowest + 1000, (narrowest + unfolded) / 2,
+            unfolded - 15, unfolded, unfolded + 15, unfolded + 1000, unfolded + 9000};
+        for (const int width : widths) {
             const VisualiserLayout l = layOutVisualiser(width, 12000, true, sizes);
             std::vector<QRect> controls {l.title, l.fixtureList};
             for (size_t i = 0; i < 6; ++i)
@@ -74,24 +78,65 @@ TEST(VisualiserLayoutTest, FromTheNarrowestWidthOnNoControlOfTheEditorCoversAnot
             for (size_t a = 0; a < controls.size(); ++a) {
                 EXPECT_GE(controls[a].left(), 0) << "control " << a << " at " << width;
                 EXPECT_LE(controls[a].right(), innerWidth) << "control " << a << " cut at " << width;
-                EXPECT_LE(controls[a].bottom(), kEditorFrameHeight) << "control " << a;
+                EXPECT_LE(controls[a].bottom(), l.frame.height()) << "control " << a << " at " << width;
                 for (size_t b = a + 1; b < controls.size(); ++b)
                     EXPECT_FALSE(controls[a].intersects(controls[b]))
                         << "controls " << a << " and " << b << " at " << width << ", captions "
                         << captionWidth;
             }
             EXPECT_GE(l.title.width(), sizes.minTitleWidth);
+            EXPECT_EQ(l.folded, width < unfolded) << width;
+            ASSERT_TRUE(l.view);
+            EXPECT_LE(l.view->bottom(), l.frame.top()) << "the frame covers the view at " << width;
         }
-        // The narrowest width leaves the title its least width and its margin to both
-        // columns; a pixel narrower takes some of the margin.
+        // The narrowest unfolded width leaves the title its least width and its margin to
+        // both columns; a pixel narrower the editor folds rather than take the margin.
         const auto margin = [&sizes](int width) {
             const VisualiserLayout l = layOutVisualiser(width, 12000, true, sizes);
             return std::min(
                 l.title.left() - (l.upDowns[0].right() + 1), l.captions[3].left() - (l.title.right() + 1));
         };
-        EXPECT_GE(margin(narrowest), 120) << "captions " << captionWidth;
-        EXPECT_LT(margin(narrowest - 15), 120) << "captions " << captionWidth;
+        EXPECT_GE(margin(unfolded), 120) << "captions " << captionWidth;
+        EXPECT_TRUE(layOutVisualiser(unfolded - 15, 12000, true, sizes).folded)
+            << "captions " << captionWidth;
     }
+}
+
+// Folded, the title and the fixture list stand above the boxes; the rotation boxes follow
+// the position boxes in their rows while two columns fit, else stand below them; the frame
+// grows by those rows and the view gives it the room. The window's own font sizes the
+// captions of the road's desks (3,180 twips), whose room beside the palette is 966 and 642
+// pixels wide at 1920 and 1280.
+TEST(VisualiserLayoutTest, FoldedTheBoxesStandBelowTheTitleInTwoColumnsOrOne)
+{
+    CoordinateEditorSizes sizes;
+    sizes.captionWidth = 3180;
+    sizes.rowHeight = kTallestEditorRow;
+    EXPECT_GT(unfoldedWidth(sizes), 966 * 15) << "unfolded it does not fit beside the palette";
+    for (const int pixels : {966, 642}) {
+        const VisualiserLayout l = layOutVisualiser(pixels * 15, 7000, true, sizes);
+        EXPECT_TRUE(l.folded) << pixels;
+        EXPECT_GT(l.frame.height(), kEditorFrameHeight) << pixels;
+        EXPECT_EQ(l.frame.bottom() + 1, 7000 - 725) << pixels;
+        EXPECT_EQ(l.view->height(), 7000 - 1825 - (l.frame.height() - kEditorFrameHeight)) << pixels;
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_GT(l.boxes[i].top(), l.fixtureList.bottom()) << "box " << i << " at " << pixels;
+            EXPECT_GT(l.captions[i].top(), l.fixtureList.bottom()) << "caption " << i << " at " << pixels;
+        }
+        // Two columns: box 3 beside box 0, the rotation captions after the position up-downs.
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(l.boxes[i + 3].top(), l.boxes[i].top()) << "row " << i << " at " << pixels;
+            EXPECT_GT(l.captions[i + 3].left(), l.upDowns[i].right()) << "row " << i << " at " << pixels;
+        }
+    }
+    // Narrower than two columns: one, the rotation boxes below the position boxes.
+    const VisualiserLayout one = layOutVisualiser(narrowestVisualiserWidth(sizes), 7000, true, sizes);
+    EXPECT_TRUE(one.folded);
+    for (size_t i = 1; i < 6; ++i) {
+        EXPECT_EQ(one.boxes[i].left(), one.boxes[0].left()) << "box " << i;
+        EXPECT_GT(one.boxes[i].top(), one.boxes[i - 1].bottom()) << "box " << i;
+    }
+    EXPECT_GT(one.frame.height(), layOutVisualiser(642 * 15, 7000, true, sizes).frame.height());
 }
 
 } // namespace

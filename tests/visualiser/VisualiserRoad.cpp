@@ -14,6 +14,7 @@
 #include "fixtures/Light_Editor.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -511,12 +513,17 @@ TEST_F(VisualiserRoadTest, TheViewAndTheEditorArePlacedByTheResizeRuleAndNothing
     struct Size {
         const char *name;
         QSize size;
+        bool folded;
     };
-    const std::vector<Size> sizes {{"default", w.size()}, {"smallest", w.minimumSize()},
+    // Unfolded the editor takes 1,100 pixels at the window's font; beside the palette,
+    // where the view opens, it folds.
+    const std::vector<Size> sizes {{"unfolded", QSize(1100, 720), false}, {"opened", w.size(), true},
+        {"smallest", w.minimumSize(), true},
         {"screen",
             screen.size()
                 - QSize(kRoadWindowManagerFrame.left() + kRoadWindowManagerFrame.right(),
-                    kRoadWindowManagerFrame.top() + kRoadWindowManagerFrame.bottom())}};
+                    kRoadWindowManagerFrame.top() + kRoadWindowManagerFrame.bottom()),
+            false}};
     for (const Size &s : sizes) {
         SCOPED_TRACE(s.name);
         w.move(screen.topLeft());
@@ -525,15 +532,20 @@ TEST_F(VisualiserRoadTest, TheViewAndTheEditorArePlacedByTheResizeRuleAndNothing
         ASSERT_EQ(w.size(), s.size);
         const QSize o = outer();
         const int menu = w.menuBar->height();
-        EXPECT_EQ(w.sceneView->geometry(), QRect(0, menu, px(o.width() - 250), px(o.height() - 1825)));
-        EXPECT_EQ(w.frm3DCoordinates->y(), menu + px(o.height() - w.frm3DCoordinates->height() * 15 - 725));
+        const int frameTwips = w.frm3DCoordinates->height() * 15;
+        EXPECT_EQ(frameTwips > 1080, s.folded) << "the editor's frame is " << frameTwips << " twips high";
+        EXPECT_EQ(w.sceneView->geometry(),
+            QRect(0, menu, px(o.width() - 250), px(o.height() - 1825 - (frameTwips - 1080))));
+        EXPECT_EQ(w.frm3DCoordinates->y(), menu + px(o.height() - frameTwips - 725));
         EXPECT_LE(w.sceneView->geometry().bottom(), w.frm3DCoordinates->y());
-        for (int i = 3; i < 6; ++i) {
+        for (int i = 3; i < 6 && !s.folded; ++i) {
             EXPECT_EQ(w.coordinateText[size_t(i)]->x(), px(o.width() - 3100)) << "box " << i;
             EXPECT_EQ(w.udCoordiantes[size_t(i)]->x(),
                 px(o.width() - 3100 + w.coordinateText[0]->width() * 15 + 10))
                 << "up-down " << i;
         }
+        for (size_t i = 0; i < 6 && s.folded; ++i)
+            EXPECT_GT(w.coordinateText[i]->y(), w.cmdFixtureList->geometry().bottom()) << "box " << i;
         const QRect title = w.coordinateText[6]->geometry();
         EXPECT_LE(std::abs(title.center().x() - px(o.width()) / 2), 1) << "the title is centred";
         EXPECT_EQ(w.cmdFixtureList->x(), title.x());
@@ -691,7 +703,8 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     ASSERT_EQ(scene->objects().count(1), 1u);
     ASSERT_TRUE(scene->objects().at(1).mesh) << "the shipped truss is read as a model";
     EXPECT_EQ(scene->objects().at(1).mesh->faces.size(), 12u);
-    EXPECT_GE(view->width(), 640);
+    // Opened beside the palette: at 1280 x 1024 the room there is 642 pixels wide.
+    EXPECT_GE(view->width(), 600);
     EXPECT_GE(view->height(), 400);
     EXPECT_EQ(view->findChildren<QLabel *>().size(), 0);
     // Rendering Properties > Beam Quality > High Detail: the cones get 18 sides.
@@ -1102,6 +1115,62 @@ TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
     QTest::mouseRelease(w.sceneView, Qt::RightButton, {}, moved + QPoint(40, 0));
     EXPECT_FLOAT_EQ(scene->fixtureRotY(3), 20);
     EXPECT_EQ(desk().fixtureSceneRotY[3], 2000);
+}
+
+// Where the hosted window stands on the screen, its frame in the workspace included.
+QRect onScreen(QWidget *hosted)
+{
+    QWidget *frame = hosted->parentWidget() ? hosted->parentWidget() : hosted;
+    return {frame->mapToGlobal(QPoint(0, 0)), frame->size()};
+}
+
+// Opened from the top bar's "3D" in Programming Mode, the view takes the room beside the
+// control palette above the programming panel, kept above the desk: the palette and the
+// panel stay whole in sight, the view's frame and title bar on the screen, and its
+// coordinate editor, folded to the width there is, works whole.
+TEST_F(VisualiserRoadTest, TheViewOpensBesideThePaletteAboveThePanelWithItsEditorWhole)
+{
+    // The place the window was closed at before it opened beside the palette: over it.
+    settings().setValue(QStringLiteral("Startup"), QStringLiteral("ovixVisualizerForm"),
+        QStringLiteral("100,100,16500,10800"));
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    const QRect palette = onScreen(&frmPalettes::instance());
+    const QRect panel = onScreen(&Main::instance());
+    const QRect screen = w.screen()->availableGeometry();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
+    EXPECT_TRUE(screen.contains(frame)) << "the frame and its title bar on the screen";
+    EXPECT_FALSE(frame.intersects(palette)) << "over the control palette";
+    EXPECT_FALSE(frame.intersects(panel)) << "over the programming panel";
+    EXPECT_EQ(frame.left(), palette.right() + 1) << "beside the palette";
+    EXPECT_EQ(frame.top(), palette.top());
+    EXPECT_EQ(frame.bottom(), panel.top() - 1) << "down to the panel";
+    EXPECT_GE(w.sceneView->height(), 200) << "the view shows the rig";
+
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    chooseFixture(w, 2);
+    ASSERT_TRUE(w.coordinateText[5]->isVisible());
+    EXPECT_EQ(w.size(), frame.marginsRemoved(kRoadWindowManagerFrame).size()) << "the editor keeps the size";
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(w.sceneView->geometry().bottom(), w.frm3DCoordinates->y()) << "the editor covers the view";
+    for (size_t i = 0; i <= 6; ++i)
+        EXPECT_TRUE(w.frm3DCoordinates->rect().contains(w.coordinateText[i]->geometry())) << "box " << i;
+    // The rotation boxes work where they stand.
+    typeInto(w.coordinateText[5], QStringLiteral("30"));
+    QTest::keyClick(w.coordinateText[5], Qt::Key_Return);
+    RoadRig::click(w.udUp[4]);
+    EXPECT_FLOAT_EQ(scene->fixtureRotZ(2), 30);
+    EXPECT_FLOAT_EQ(scene->fixtureRotY(2), 5);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beside-the-palette")));
+
+    // Closed and opened again, it comes back where it was closed.
+    const QRect left = w.geometry();
+    w.close();
+    QApplication::processEvents();
+    EXPECT_EQ(open3D().geometry(), left);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/model/NewButtonPlace.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -129,6 +130,8 @@ void ButtonGroups::layOutLoaded(int32_t n)
     s.labelLeft = s.sliderLeft;
     s.cueTop = s.top - 50;
     s.cueLeft = s.left + 10;
+    s.shiftX = 0;
+    s.shiftY = 0;
 }
 
 void ButtonGroups::load(const QString &pageFile)
@@ -174,12 +177,48 @@ void ButtonGroups::clear()
 
 int32_t ButtonGroups::groupAtPoint(double x, double y) const
 {
+    return groupHolding(x, y, false);
+}
+
+int32_t ButtonGroups::groupShownAt(double x, double y) const
+{
+    return groupHolding(x, y, true);
+}
+
+int32_t ButtonGroups::groupHolding(double x, double y, bool shown) const
+{
     for (int32_t n = 1; n <= kMaxGroups; ++n) {
         const GroupShape &s = shape(n);
-        if (s.visible && s.left <= x && x < s.left + s.width && s.top <= y && y < s.top + s.height)
+        const double left = s.left + (shown ? s.shiftX : 0);
+        const double top = s.top + (shown ? s.shiftY : 0);
+        if (s.visible && left <= x && x < left + s.width && top <= y && y < top + s.height)
             return n;
     }
     return 0;
+}
+
+void ButtonGroups::standOnDesk(double deskWidth, double deskHeight, double clearBelow)
+{
+    for (int32_t n = 1; n <= pageGroupCount_; ++n) {
+        GroupShape &s = shape(n);
+        // The dimmer and the name hang below the rectangle; they come onto the desk too.
+        const QSizeF extent(s.width, std::max(s.top + s.height, s.labelTop + kLabelHeight) - s.top);
+        const QPointF stored(s.left, s.top);
+        QPointF at = deskPages::placeOnDesk(stored, QSizeF(deskWidth, deskHeight), extent);
+        const double aboveTheStrip = deskHeight - clearBelow;
+        if (at != stored && at.y() + extent.height() > aboveTheStrip && extent.height() <= aboveTheStrip)
+            at = deskPages::placeOnDesk(stored, QSizeF(deskWidth, aboveTheStrip), extent);
+        s.shiftX = at.x() - s.left;
+        s.shiftY = at.y() - s.top;
+    }
+}
+
+QPointF ButtonGroups::shownWithItsGroup(double left, double top) const
+{
+    const int32_t g = groupAtPoint(left, top);
+    if (g == 0)
+        return {left, top};
+    return {left + shape(g).shiftX, top + shape(g).shiftY};
 }
 
 void ButtonGroups::setRectangle(IniFile &ini, int32_t n) const
@@ -381,6 +420,8 @@ int32_t ButtonGroups::startNewGroup(double left, double top)
     GroupShape &s = shape(n);
     s.left = left;
     s.top = top;
+    s.shiftX = 0;
+    s.shiftY = 0;
     s.visible = true;
     return n;
 }
@@ -402,7 +443,7 @@ ButtonGroups::HandleHit ButtonGroups::handleAt(double x, double y, bool groupDra
         if (!s.visible)
             continue;
         hit.anyGroupShown = true;
-        const double l = s.left, t = s.top, w = s.width, h = s.height;
+        const double l = s.left + s.shiftX, t = s.top + s.shiftY, w = s.width, h = s.height;
         if (l < x && x < l + 200 && t < y && y < t + 200)
             return {n, Handle::Move, true};
         if (groupDragRunning)
@@ -418,7 +459,7 @@ ButtonGroups::HandleHit ButtonGroups::handleAt(double x, double y, bool groupDra
 bool ButtonGroups::dragWidth(int32_t n, double x)
 {
     GroupShape &s = shape(n);
-    const double w = x - s.left;
+    const double w = x - (s.left + s.shiftX);
     if (!(w > 100 && w - 1000 > 100))
         return false;
     s.width = w;
@@ -430,8 +471,9 @@ bool ButtonGroups::dragWidth(int32_t n, double x)
 bool ButtonGroups::dragHeight(int32_t n, double y)
 {
     GroupShape &s = shape(n);
-    const double h = y - s.top;
-    if (!(h > 100 && s.top + s.height - 150 > 100))
+    const double top = s.top + s.shiftY;
+    const double h = y - top;
+    if (!(h > 100 && top + s.height - 150 > 100))
         return false;
     s.height = h;
     s.sliderTop = s.top + h - 150;
@@ -445,6 +487,8 @@ void ButtonGroups::moveGroup(int32_t n, double left, double top)
     GroupShape &s = shape(n);
     s.left = basic::roundHalfEven(left);
     s.top = basic::roundHalfEven(top);
+    s.shiftX = 0;
+    s.shiftY = 0;
     s.sliderTop = s.top + s.height - 150;
     s.sliderLeft = s.left + 450;
     s.labelLeft = s.sliderLeft;

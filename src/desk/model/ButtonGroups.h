@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -29,6 +30,11 @@ struct GroupShape {
     double height = 1650;
     int32_t color = 0; // red + 256 x green + 65536 x blue
     bool visible = false;
+    // How far the rectangle stands from its stored place on a desk smaller than the one it
+    // was laid out on: brought whole onto the desk, its buttons with it. The stored place
+    // (left, top) stays until the operator moves the group.
+    double shiftX = 0;
+    double shiftY = 0;
 
     double sliderLeft = 0;
     double sliderTop = 0;
@@ -85,8 +91,23 @@ public:
     void clear();
 
     // The lowest group 1..10 whose rectangle is visible and holds the point
-    // (left <= x < left + width, top <= y < top + height); 0 when none.
+    // (left <= x < left + width, top <= y < top + height); 0 when none. Stored places: the
+    // buttons' places as the page keeps them.
     int32_t groupAtPoint(double x, double y) const;
+    // The same for a point of the desk as it is shown (the pointer): each rectangle where
+    // it stands.
+    int32_t groupShownAt(double x, double y) const;
+
+    // ---- the desk the page is shown on ----
+    // Brings every shown group whole onto a desk of that size (twips), its dimmer and name
+    // below it included, the way a button is (deskPages::placeOnDesk); a group that fits
+    // stands at its stored place. One brought in stands above the desk's bottom strip
+    // (clearBelow twips high) where it fits there: brought down onto the strip, the strip's
+    // controls would cover its dimmer.
+    void standOnDesk(double deskWidth, double deskHeight, double clearBelow = 0);
+    // Where a button stored at (left, top) stands, brought along with the group its
+    // top-left corner lies in (the group a drag of the group carries it with).
+    QPointF shownWithItsGroup(double left, double top) const;
 
     // ---- the file ----
     // Every write reads the file once and saves it once; a file that cannot be read or saved
@@ -150,18 +171,22 @@ public:
         bool anyGroupShown = false; // with none the pointer is left as it is
     };
     // The handle under the pointer: the top-left corner (moves the group), the right edge
-    // (its width), the bottom edge (its height), in group order, strict bounds. While a
-    // group drag runs only the move handles are tried.
+    // (its width), the bottom edge (its height), in group order, strict bounds, each group
+    // where it stands. While a group drag runs only the move handles are tried. The width
+    // and height drags follow the pointer from where the group stands too.
     HandleHit handleAt(double x, double y, bool groupDragRunning) const;
     // The right edge follows x while the group stays wider than 1100 twips.
     bool dragWidth(int32_t n, double x);
     // The bottom edge follows y while it stays more than 100 twips below the top.
     bool dragHeight(int32_t n, double y);
     // The group's corner to the (snapped) point, its slider and label with it, its cue frame
-    // hidden; the caller moves the carried buttons by the same distance.
+    // hidden; the caller moves the carried buttons by the same distance. The point is where
+    // the operator puts the group on this desk, so it becomes its stored place.
     void moveGroup(int32_t n, double left, double top);
 
 private:
+    // The lowest shown group holding the point, each at its stored place or where it stands.
+    int32_t groupHolding(double x, double y, bool shown) const;
     void layOutLoaded(int32_t n);
     void setRectangle(IniFile &ini, int32_t n) const;
     void regroupIn(IniFile &ini, const std::vector<ButtonPlace> &buttons) const;

@@ -19,6 +19,9 @@ inline constexpr int32_t kButtonSize = 1125; // a button is square
 inline constexpr int32_t kTemplateTop = 585; // the first grid row
 inline constexpr int32_t kTemplateLeft = -kButtonSize; // the hidden template, off the page
 inline constexpr int32_t kGridGap = 30;
+// The bottom strip (tap sync, the auto-pilot list) stands this far above the desk's lower
+// edge, over the page.
+inline constexpr int32_t kBottomStripFromBottom = 850;
 inline constexpr int32_t kPoolSize = 300; // button controls made at load and reused
 inline constexpr int32_t kTabLeft = 45;
 inline constexpr int32_t kTabWidth = 1395;

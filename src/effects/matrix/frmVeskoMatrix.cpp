@@ -27,6 +27,7 @@
 #include "programming/PanelTransport.h"
 #include "show/DeskComposition.h"
 #include "show/Formontop.h"
+#include "show/ToolWindowPlaces.h"
 #include "show/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -49,6 +50,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
@@ -440,6 +442,11 @@ const matrix::MatrixMirror &frmVeskoMatrix::mirror() const
 
 void frmVeskoMatrix::showEvent(QShowEvent *event)
 {
+    // Its first place stands on the programming panel, which records and saves what the
+    // editor makes ("Save Sequence As Button"): kept on top anywhere over the panel it would
+    // hide that. Once placed, where the operator moves it is theirs.
+    if (!placedOnDesk_ && !event->spontaneous())
+        placedOnDesk_ = placeOnThePanelAtTheRight(*this);
     QWidget::showEvent(event);
     mirror_.setShown(true);
 }

@@ -226,6 +226,7 @@ private:
 
     Pane pane_ = Pane::Image;
     bool gifLoaded_ = false;
+    bool placedOnDesk_ = false; // given its first place beside the desk's windows
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // The chosen matrix, here and for the mirror.

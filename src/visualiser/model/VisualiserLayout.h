@@ -20,6 +20,11 @@ namespace quill::scene {
 //
 // Each box's caption stands before the box, right-aligned to it: after the box, where the
 // rotation captions would follow their up-downs, they would run past the window's edge.
+//
+// Narrower than that (unfoldedWidth) the editor folds, so that the window fits beside the
+// control palette: the title and the fixture list below it go above the boxes, the rotation
+// boxes stand right after the position boxes, and where two columns do not fit either, below
+// them in one column. The frame grows by the rows that takes, and the view gives it the room.
 struct CoordinateEditorSizes {
     int captionWidth = 2700; // the widest caption, as the window's font draws it
     int boxWidth = 900;
@@ -34,6 +39,7 @@ struct VisualiserLayout {
     // None when the window is 500 twips wide or less, or 1,500 tall or less: the view then
     // keeps the size it had.
     std::optional<QRect> view;
+    bool folded = false;
     QRect frame;
     std::array<QRect, 6> boxes {};
     std::array<QRect, 6> captions {};
@@ -59,7 +65,10 @@ inline constexpr int kOuterHeightBeyondClient = 690;
 VisualiserLayout layOutVisualiser(
     int windowWidth, int windowHeight, bool editorShown, const CoordinateEditorSizes &sizes = {});
 
-// The narrowest outer width at which no control of the editor covers another.
+// The narrowest outer width at which the editor stands unfolded.
+int unfoldedWidth(const CoordinateEditorSizes &sizes = {});
+// The narrowest outer width at which no control of the editor covers another: folded into
+// one column.
 int narrowestVisualiserWidth(const CoordinateEditorSizes &sizes = {});
 
 } // namespace quill::scene

@@ -18,6 +18,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/model/Twips.h"
@@ -30,9 +31,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -529,6 +532,74 @@ TEST_F(ShippedMatrixRoadTest, AGradientSavedAfterATextTookTheMatrixKeepsItsColou
     EXPECT_GT(ticksShowing(previewed, frames.Count()), 0)
         << "the button never put a frame of the gradient on Art-Net";
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// Where a control or a hosted window stands on the screen (global pixels).
+QRect onScreen(const QWidget *w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+// The window kept on top whose frame (a window manager's, as the road takes it) stands over
+// the point, if any.
+QWidget *keptOnTopOver(QPoint at)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && !(w->windowType() == Qt::Popup)
+            && w->geometry().marginsAdded(kRoadWindowManagerFrame).contains(at))
+            return w;
+    return nullptr;
+}
+
+// The matrix editor opened from Tools, kept on top, stands on the programming panel at the
+// right: the panel's recording controls stay uncovered, and the effect previewed is saved
+// with "Save Sequence As Button" while the editor stays open. Opened again from the
+// palette's Matrix page it keeps the place it has.
+TEST_F(ShippedMatrixRoadTest, TheEditorKeptOnTopLeavesThePanelsRecordingControlsUncovered)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    SCOPED_TRACE(roadScreenName().toStdString());
+    Main &panel = Main::instance();
+    frmVeskoMatrix &w = openTheWall();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frame))
+        << "the frame and its title bar on the screen";
+    EXPECT_FALSE(frame.intersects(onScreen(panel.parentWidget()))) << "over the panel";
+    if (roadScreenSize().width() >= 1920) {
+        EXPECT_FALSE(frame.intersects(onScreen(frmPalettes::instance().parentWidget())))
+            << "over the palette";
+    }
+    const QList<QWidget *> recording {panel.cmdSaveChanges, panel.bt_store, panel.cmdRecordAndAddScene,
+        panel.cmdCreateNew[0], panel.cmdCreateNew[1], panel.cmdCreateNew[2]};
+    for (QWidget *control : recording) {
+        ASSERT_TRUE(control->isVisible());
+        const QRect at = onScreen(control);
+        EXPECT_EQ(keptOnTopOver(at.center()), nullptr) << control->objectName().toStdString() << " covered";
+        EXPECT_FALSE(frame.intersects(at)) << control->objectName().toStdString();
+    }
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+
+    click(w.cmdColor);
+    click(w.frmImage1Matrix->cmdOption);
+    click(w.cmdPreview);
+    RoadRig::runOutput(4);
+    EXPECT_TRUE(lit(matrixOut())) << "the preview lit the matrix";
+    saveAsButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QFileInfo::exists(buttonFile(QStringLiteral("Rainbow"))));
+    EXPECT_TRUE(w.isVisible()) << "the editor stays open for the next effect";
+
+    const QRect placed = w.geometry();
+    w.hide();
+    frmPalettes &palette = frmPalettes::instance();
+    click(palette.cmdMisc2); // "Matrix"
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.geometry(), placed);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/QtDialogService.h"
+#include "platform/Slider.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "show/DialogConfirm.h"
@@ -773,6 +774,100 @@ TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
 }
 
 // ---- a page laid out on a bigger screen ----
+
+// A group laid out near the right and bottom edges of the desk of a bigger screen (a
+// 1920 x 1080 screen's desk of 1910 x 675 pixels for a 1280 x 1024 screen, a 2560 x 1440
+// screen's for a 1920 x 1080 one) with two buttons in it. On the desk of the screen that
+// loads it the group stands whole, its dimmer and name with it, its buttons inside it as
+// they were laid out and uncovered; a pressed one is its cue. Its stored place stays until
+// the operator moves the group, so the big screen shows the layout as it was.
+TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithItsButtons)
+{
+    nameShow();
+    writeLook(QStringLiteral("Warm"), 3, 200);
+    writeLook(QStringLiteral("Cold"), 4, 150);
+    const QSize bigger = roadScreenSize().width() >= 1920 ? QSize(2560, 1440) : QSize(1920, 1080);
+    const QSize bigDesk(
+        twips::fromPixels(int(bigger.width() * 0.995)), twips::fromPixels(int(bigger.height() * 0.625)));
+    // Its right edge 450 twips, its name 105 twips in from the big desk's edges.
+    const QRect group(bigDesk.width() - 6150, bigDesk.height() - 4125, 5700, 3600);
+    const QString file = PageSettings::ofPage(kShow, kPage).path();
+    {
+        IniFile ini;
+        IniFile::load(file, ini);
+        ini.setValue(QStringLiteral("1"), QStringLiteral("top"), QString::number(group.top()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("left"), QString::number(group.left()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("width"), QString::number(group.width()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("height"), QString::number(group.height()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("color"), QString::number(255));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("name"), QStringLiteral("Washes"));
+        ASSERT_TRUE(IniFile::save(file, ini));
+    }
+    const QPoint warmPlace = group.topLeft() + QPoint(300, 300);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Warm"), warmPlace.y(), warmPlace.x(), 1);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Cold"), warmPlace.y(), warmPlace.x() + 1200, 1);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    const QRect storedPlace(px(group.left()), px(group.top()), px(group.width()), px(group.height()));
+    QWidget *area = d.groupsPane->shpGroup[1];
+    ASSERT_TRUE(area->isVisible());
+    const QRect shown = area->geometry();
+    EXPECT_TRUE(d.rect().contains(shown)) << "off the desk at " << shown.x() << "," << shown.y();
+    EXPECT_EQ(shown.size(), storedPlace.size());
+    EXPECT_FALSE(d.rect().contains(storedPlace)) << "the stored place lies off this screen's desk";
+    EXPECT_LE(d.rect().right() - shown.right(), 1) << "brought in just far enough";
+    // The dimmer along the group's bottom edge and the name under it, on the desk too.
+    for (QWidget *control : {static_cast<QWidget *>(d.groupsPane->sldrDimmer[1]),
+             static_cast<QWidget *>(d.groupsPane->lblMaster[1])}) {
+        ASSERT_TRUE(control->isVisible());
+        EXPECT_TRUE(d.rect().contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_LE(std::abs(control->x() - (shown.x() + px(450))), 1) << control->objectName().toStdString();
+    }
+    EXPECT_LE(std::abs(d.groupsPane->sldrDimmer[1]->y() - (shown.bottom() + 1 - px(150))), 1);
+    // Brought in, it stands above the desk's bottom strip, whose controls would cover its
+    // dimmer: the dimmer is reached along its whole length.
+    Slider *dimmer = d.groupsPane->sldrDimmer[1];
+    EXPECT_LE(d.groupsPane->lblMaster[1]->geometry().bottom(), d.height() - px(850));
+    for (const QPoint &at :
+        {dimmer->geometry().center(), QPoint(dimmer->x() + 4, dimmer->geometry().center().y()),
+            QPoint(dimmer->geometry().right() - 4, dimmer->geometry().center().y())}) {
+        EXPECT_EQ(d.childAt(at), dimmer) << "the group's dimmer is covered at " << at.x() << "," << at.y();
+    }
+    DeskButton *warm = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Warm")))];
+    DeskButton *cold = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Cold")))];
+    for (DeskButton *b : {warm, cold}) {
+        ASSERT_TRUE(b->isVisible());
+        EXPECT_TRUE(shown.contains(b->geometry())) << "outside its group at " << b->x() << "," << b->y();
+        const QWidget *at = d.childAt(b->geometry().center());
+        EXPECT_TRUE(at == b || b->isAncestorOf(at)) << "covered";
+    }
+    EXPECT_EQ(warm->pos() - shown.topLeft(), QPoint(px(300), px(300))) << "laid out in the group as it was";
+    EXPECT_EQ(cold->x() - warm->x(), px(1200));
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-group-from-a-bigger-screen")));
+
+    // Pressed, a button plays and is its group's cue, the cue frame over it where it stands.
+    press(d, QStringLiteral("Warm"));
+    EXPECT_EQ(runUntil(3, 200), 200);
+    QWidget *cue = d.groupsPane->shpHighLightSequence[1];
+    EXPECT_TRUE(cue->isVisible());
+    EXPECT_LE((cue->pos() - warm->pos()).manhattanLength(), 2) << "the cue frame is not over the button";
+
+    // Shown again by its tab, the group stands where it stood; nothing moved in the file.
+    click(d.pageTabs->cmdPages[1]);
+    settle();
+    EXPECT_EQ(d.groupsPane->shpGroup[1]->geometry(), shown);
+    IniFile ini;
+    IniFile::load(file, ini);
+    EXPECT_EQ(ini.value(QStringLiteral("1"), QStringLiteral("left")).value_or(QString()),
+        QString::number(group.left()));
+    EXPECT_EQ(ini.value(QStringLiteral("1"), QStringLiteral("top")).value_or(QString()),
+        QString::number(group.top()));
+    double top = 0;
+    double left = 0;
+    ASSERT_TRUE(PageSettings::ofPage(kShow, kPage).readButtonPosition(QStringLiteral("Warm"), top, left));
+    EXPECT_EQ(QPointF(left, top), QPointF(warmPlace));
+}
 
 // Places are stored in twips of the desk they were laid out on. A button saved in the
 // new-button corner of a 1920 x 1080 screen's desk stands whole on the desk of the screen

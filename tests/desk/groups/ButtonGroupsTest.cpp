@@ -378,3 +378,58 @@ TEST_F(ButtonGroupsTest, HandlesAtTheCornerTheRightEdgeAndTheBottomEdge)
     EXPECT_EQ(groups.shape(1).sliderLeft, 2320 + 450);
     EXPECT_FALSE(groups.shape(1).cueVisible);
 }
+
+// A group laid out at the right and bottom edges of a 1920 desk (28,650 x 10,125 twips) on a
+// 1280 desk (19,095 x 9,600): it stands whole on the desk, its dimmer and name under it
+// included, and one that fits stays put. Its stored place answers for the buttons' stored
+// places; the pointer finds it, its handles and its drags where it stands; moving it makes
+// the new place its stored one.
+TEST_F(ButtonGroupsTest, AGroupBeyondASmallerDesksEdgeStandsWholeOnItAndTheMouseFindsItThere)
+{
+    put(group(1, 6000, 22500, 5700, 3600) + group(2, 600, 300, 3300, 1650));
+    ButtonGroups g;
+    g.load(page());
+    g.standOnDesk(19095, 9600);
+    const GroupShape &far = g.shape(1);
+    EXPECT_DOUBLE_EQ(far.left + far.shiftX, 19095 - 5700) << "at the right edge";
+    EXPECT_DOUBLE_EQ(far.top + far.shiftY, 9600 - 3600 - 420) << "its dimmer and name above the bottom edge";
+    // Brought in, it stands clear of the desk's bottom strip where it fits above it; one
+    // that fits where it is stored stays there, strip or not.
+    g.standOnDesk(19095, 9600, 850);
+    EXPECT_DOUBLE_EQ(far.left + far.shiftX, 19095 - 5700);
+    EXPECT_DOUBLE_EQ(far.top + far.shiftY, 9600 - 850 - 3600 - 420) << "above the bottom strip";
+    g.standOnDesk(28650, 10125, 850);
+    EXPECT_DOUBLE_EQ(far.shiftX, 0);
+    EXPECT_DOUBLE_EQ(far.shiftY, 0) << "laid out over the strip on its own desk, it stays";
+    g.standOnDesk(19095, 4500, 850);
+    EXPECT_DOUBLE_EQ(far.top + far.shiftY, 4500 - 3600 - 420) << "too high for the room above the strip";
+    g.standOnDesk(19095, 9600);
+    EXPECT_DOUBLE_EQ(far.left, 22500) << "the stored place stays";
+    EXPECT_DOUBLE_EQ(g.shape(2).shiftX, 0);
+    EXPECT_DOUBLE_EQ(g.shape(2).shiftY, 0);
+
+    // The stored frame for the buttons' stored places, the shown one for the pointer.
+    EXPECT_EQ(g.groupAtPoint(22800, 6300), 1);
+    EXPECT_EQ(g.groupShownAt(22800, 6300), 0);
+    const double left = far.left + far.shiftX;
+    const double top = far.top + far.shiftY;
+    EXPECT_EQ(g.groupShownAt(left + 300, top + 300), 1);
+    const QPointF button = g.shownWithItsGroup(22800, 6300);
+    EXPECT_EQ(button, QPointF(left + 300, top + 300)) << "a button travels with its group";
+    EXPECT_EQ(g.shownWithItsGroup(900, 900), QPointF(900, 900)) << "one outside any group stays";
+
+    EXPECT_EQ(g.handleAt(left + 100, top + 100, false).handle, ButtonGroups::Handle::Move);
+    EXPECT_EQ(g.handleAt(left + 5700, top + 1000, false).handle, ButtonGroups::Handle::Width);
+    EXPECT_EQ(g.handleAt(left + 1000, top + 3600, false).handle, ButtonGroups::Handle::Height);
+    EXPECT_EQ(g.handleAt(22600, 6100, false).handle, ButtonGroups::Handle::None) << "where it is stored";
+    ASSERT_TRUE(g.dragWidth(1, left + 4000));
+    EXPECT_DOUBLE_EQ(g.shape(1).width, 4000) << "the right edge follows the pointer from where it stands";
+    ASSERT_TRUE(g.dragHeight(1, top + 3000));
+    EXPECT_DOUBLE_EQ(g.shape(1).height, 3000);
+
+    g.moveGroup(1, 12000, 5000);
+    EXPECT_EQ(g.shape(1).left, 12000);
+    EXPECT_EQ(g.shape(1).top, 5000);
+    EXPECT_EQ(g.groupShownAt(12100, 5100), 1);
+    EXPECT_EQ(g.groupAtPoint(12100, 5100), 1) << "moved, the place is its stored one";
+}

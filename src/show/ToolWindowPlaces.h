@@ -1,0 +1,28 @@
+#pragma once
+
+class QWidget;
+
+namespace quill {
+
+// Where the tool windows kept above the desk open, so that the operator works in them and
+// at the desk at once. Both measure the desk's hosted windows as they stand on the screen
+// and put the tool window's whole frame (the window manager's title bar and borders
+// included) inside the screen's work area.
+
+// The 3-D view: the room right of the control palette, from the palette's top down to the
+// programming panel, where the fixture layout stands in Programming Mode. The view takes
+// the whole room, so the palette and the panel stay in sight and in reach. Without a
+// palette in sight (Playback Mode) it keeps its size at the right edge above the panel.
+void placeBesideThePalette(QWidget &window);
+// Whether the window's frame stands over the control palette or the programming panel as
+// they are in sight.
+bool overThePaletteOrThePanel(const QWidget &window);
+
+// A window of fixed size that must leave the programming panel whole (the matrix editor,
+// whose effects the panel records and saves as buttons): standing on the panel at the
+// workspace's right edge. Where the room beside the palette is narrower than the window it
+// covers the palette's right-hand part rather than the panel. False, and nothing moved,
+// while the desk's main window is not in sight.
+bool placeOnThePanelAtTheRight(QWidget &window);
+
+} // namespace quill
