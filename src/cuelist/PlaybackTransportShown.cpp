@@ -50,7 +50,6 @@ void PlaybackTransportShown::runToggled(bool running)
 void PlaybackTransportShown::cleared()
 {
     window_.transport->lblStepNumber->setText(QStringLiteral("0"));
-    Main::instance().stepNumber->setText(QStringLiteral("0"));
 }
 
 void PlaybackTransportShown::currentStepSet()

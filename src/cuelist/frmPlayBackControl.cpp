@@ -67,6 +67,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     levelDisplay_ = std::make_unique<LevelDisplay>(*this);
     entry_->levelView = levelDisplay_.get();
     transport->followMasters();
+    // The entry comes set up (PlaybackSet::create): the window only shows it.
     Form_Load();
     hide();
     events->keepDesignPlace();
@@ -156,9 +157,8 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     } else {
         deskSlot = 1;
     }
+    // The entry has its number and its fade-time fader already.
     myPlaybackNumber = numberToSetTo;
-    engine_.renumber(numberToSetTo);
-    playbacklevels::setFadeTimeFader(entry(), 1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
     // The workspace has just put the window where it overlaps the fewest others; that is
@@ -167,6 +167,21 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     // since, a workspace file's or a drag, from the workspace's.
     move(pos());
     events->keepDesignPlace();
+}
+
+void frmPlayBackControl::showEntry()
+{
+    const PlaybackSet::Entry &p = entry();
+    transport->ckForceFadeTime->setChecked(engine_.useSequenceFadeTime());
+    chkUseMotionfade->setChecked(engine_.useMotionfade());
+    if (p.triggerOption >= 0 && p.triggerOption < int32_t(optMode.size()))
+        optMode[size_t(p.triggerOption)]->setChecked(true);
+    levelDisplay_->dimmerShown(engine_.dimmerValue());
+    levelDisplay_->fadeTimeFaderShown(p.fadeTimeFader);
+    transport->showPauseHeld(false);
+    transport->lblStepNumber->setText(cuelist_.currentStep() == 0
+            ? QStringLiteral("0")
+            : QStringLiteral("%1:%2").arg(cuelist_.currentStep()).arg(cuelist_.stepCount()));
 }
 
 void frmPlayBackControl::setCaption(const QString &theCaption)

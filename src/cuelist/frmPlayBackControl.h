@@ -79,7 +79,8 @@ public:
     // The column of this playback in the panel's per-step tables: its number for 1..8,
     // else 1.
     int32_t deskSlot = 0;
-    // Called once by the main window when it creates the window.
+    // Called once by the main window when it creates the window around its entry (which
+    // holds the number already).
     void setMyPlayBackNumber(int32_t numberToSetTo);
     // The window became the active child window: it becomes the desk's current playback.
     void Form_Activate();
@@ -278,7 +279,7 @@ public:
     void updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback);
     int32_t sendChaserValue(int32_t channel, int32_t step, int32_t playback);
 
-    // The window's Load: run once by the constructor.
+    // The window's Load: run once by the constructor, it shows the entry as it stands.
     void Form_Load();
     void stopActiveSoundToMatrix();
     // END sequence file and recording members
@@ -340,6 +341,8 @@ protected:
 
 private:
     void createControls();
+    // Every control that shows a state of the entry shows the state it holds.
+    void showEntry();
     // The panel's playback button and this window's heading name the sequence held now.
     void showSequenceName();
     // Every control at its place; the grid and the shortcut frame then follow the size.

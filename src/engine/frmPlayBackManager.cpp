@@ -7,9 +7,11 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackTransportOps.h"
+#include "desk/frmPageSubmasters.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/model/PanelLink.h"
 #include "engine/model/clsBrevaneDongle.h"
+#include "masters/MasterFader.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
@@ -171,7 +173,9 @@ frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
 {
     ++DocumentCount;
     playbackWindows.resize(size_t(DocumentCount) + 1);
-    auto *w = new frmPlayBackControl(playbackSet().add(number), workspace_);
+    const PlaybackSet::Masters masters {
+        frmPageSubmasters::instance().grandMasterValue(), MasterFader::masterDimmerValue()};
+    auto *w = new frmPlayBackControl(playbackSet().create(number, masters), workspace_);
     workspace_->addSubWindow(w);
     registerWindow(w);
     w->hide();

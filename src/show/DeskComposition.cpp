@@ -30,6 +30,7 @@
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <climits>
@@ -84,6 +85,7 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
         for (int32_t k = 0; k < 8; ++k)
             MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
     }
+    void panelStepCleared() override { Main::instance().stepNumber->setText(QStringLiteral("0")); }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {
         // A stored level is whole already: of the conversion to a memory only its range

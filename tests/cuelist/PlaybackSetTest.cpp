@@ -11,6 +11,7 @@
 #include "support/CoreDeskFixture.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
+#include "support/PlaybackEntryState.h"
 #include "support/PlaybackSetFixture.h"
 #include "support/TestFiles.h"
 
@@ -386,6 +387,36 @@ struct TickLog final : PlaybackSet::Handler {
     std::vector<int32_t> &log_;
     int32_t number_;
 };
+
+TEST_F(PlaybackSetTest, ANewPlaybackIsSetUpWithoutAWindowAsTheRegistryMakesIt)
+{
+    // The desk as the registry's record of a new playback found it: a look on stage and
+    // the grand master down.
+    DeskState &d = desk();
+    for (int32_t c = 1; c <= 4; ++c) {
+        d.setChannelAttribute(c, QStringLiteral("dimmer"));
+        d.channelFade[c] = true;
+        d.channelFadeOut[c] = true;
+    }
+    d.dmxLevels[1] = 120;
+    d.dmxLevels[3] = 255;
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(12, {80, 100});
+
+    const QString golden
+        = qEnvironmentVariable("QUILL_TEST_GOLDEN_DIR") + QStringLiteral("/engine/new-playback.state");
+    QFile file(golden);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("window.")))
+            expected << line;
+    EXPECT_EQ(test::describeEntry(*p), expected);
+    // Cleared before it has its number, it sets the channels nobody owns to rest, as a
+    // playback made by the registry always did.
+    EXPECT_EQ(d.dmxLevels[1], 0);
+    EXPECT_EQ(d.dmxLevels[3], 0);
+    EXPECT_EQ(playbackSet().withNumber(12), p.get());
+}
 
 TEST_F(PlaybackSetTest, PlaybacksRunInTheOrderMadeAndAnEndedOneNoLonger)
 {

@@ -130,6 +130,19 @@ public:
 
     // A new playback with that number, after the others. A window that shows it shares it.
     std::shared_ptr<Entry> add(int32_t playbackNumber);
+    // The masters a new playback starts under, as their faders stand: the desk's grand
+    // master and the master dimmer of the "Grand Master" window (0..100 each).
+    struct Masters {
+        int32_t grandMaster = 100;
+        int32_t masterDimmer = 100;
+    };
+    // A new playback with that number, after the others, set up as the desk makes one:
+    // under the masters with its own dimmer at full, room for 10 steps with the output as
+    // it stands recorded as its first scene, Auto Trigger on the steps' own fade times
+    // with motion fade, cleared (stopped before its first step, its owned output at rest),
+    // priority 5, then given its number and the fade-time fader at 1000. Nothing needs a
+    // window; one made later shows what it holds.
+    std::shared_ptr<Entry> create(int32_t playbackNumber, const Masters &masters);
     // The playback ends: the set no longer runs it (a window still showing it keeps what
     // it shows until it goes). Nothing for an entry the set does not hold.
     void remove(const Entry *entry);

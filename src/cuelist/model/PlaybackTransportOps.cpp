@@ -183,6 +183,7 @@ void stop(PlaybackSet::Entry &p)
     p.recordPlusLast = false;
     if (p.transportView)
         p.transportView->cleared();
+    transportDesk().panelStepCleared();
     // The output goes to rest; the dimmer stays where the operator put it.
     try {
         p.engine.restOwnedOutput();

@@ -61,6 +61,9 @@ public:
     virtual bool liveLookUsable() = 0;
     // The control wing's step indicators go dark.
     virtual void wingIndicatorsOff() = 0;
+    // A playback was cleared: the programming panel's step display reads 0, whichever
+    // playback is the current one.
+    virtual void panelStepCleared() { }
     // A step's stored levels (the step's row, channels 1..channels): the submaster panel
     // remembers them, failing the step change with OverflowError at a level beyond 16 bits,
     // and the grand master takes those of the channels the playback owns as their base levels.
