@@ -82,4 +82,22 @@ void PlaybackTransportShown::sequenceLoaded()
     window_.showSequenceName();
 }
 
+void PlaybackTransportShown::captionChanged()
+{
+    window_.setWindowTitle(window_.entry().caption);
+}
+
+void PlaybackTransportShown::fadeOutEnding()
+{
+    // The shortcut buttons' fade-out text ends while the file is still named; what the
+    // sliders would show is over with the playback.
+    window_.transport->showFadeOutProgress();
+    window_.transport->dropTransitionDisplay();
+}
+
+void PlaybackTransportShown::withdraw()
+{
+    window_.hide();
+}
+
 } // namespace quill

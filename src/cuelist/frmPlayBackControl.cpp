@@ -9,6 +9,7 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
@@ -57,7 +58,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     // move it by; no close, minimise or maximise box: a playback lives until the registry
     // unloads it.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(entry_->caption);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     setPalette(pal);
@@ -186,8 +187,7 @@ void frmPlayBackControl::showEntry()
 
 void frmPlayBackControl::setCaption(const QString &theCaption)
 {
-    setWindowTitle(theCaption);
-    originalHeading = theCaption;
+    playbackentry::setCaption(entry(), theCaption);
 }
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()

@@ -68,11 +68,14 @@ public:
     PlaybackSet::Entry &entry() const { return *entry_; }
     ~frmPlayBackControl() override;
 
+    // The playback this window shows; first, for the fields that are the entry's own.
+    std::shared_ptr<PlaybackSet::Entry> entry_;
+
     // =====================================================================================
     // Identity and window
     // =====================================================================================
-    // The registry index as decimal text, set once at creation.
-    QString Tag;
+    // The registry index as decimal text, set once at creation (the entry's).
+    QString &Tag = entry_->tag;
     int32_t myPlaybackNumber = 0;
     // Playbacks 1 to 8 are the desk's main playbacks and mirror on the programming panel.
     bool isMainPlayback = false;
@@ -92,10 +95,7 @@ public:
     // Title and heading together.
     void setCaption(const QString &theCaption);
 
-    // The playback this window shows; first, for the fields that are the entry's own.
-    std::shared_ptr<PlaybackSet::Entry> entry_;
-
-    QString originalHeading;
+    QString &originalHeading = entry_->heading;
     QString &PlaybackAlias = entry_->alias;
     bool &iAmLivePlayback = entry_->live;
     bool &alteredPlayback = entry_->altered;

@@ -5,6 +5,7 @@
 #include "core/Notices.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "desk/frmPageSubmasters.h"
@@ -315,15 +316,9 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
         }
 
         const int32_t result = doc;
-        const QString baseName = libParsePath::getPathPart(storedPath(sequenceName), 4);
-        const DeskState &d = desk();
         forEachWithNumber(doc, [&](frmPlayBackControl &w) {
             w.loadSeqenceIntoMemory(sequenceName, crossFade);
-            QString title = baseName + QStringLiteral("  (") + QStringLiteral(" Playback") + QLatin1Char(' ')
-                + QString::number(result) + QLatin1Char(')');
-            if (result >= 1 && result <= DeskState::kPlaybackLabels)
-                title += QLatin1Char('\'') + d.playbackLabels[result] + QLatin1Char('\'');
-            w.setWindowTitle(title);
+            playbackentry::takeLoadCaption(w.entry(), sequenceName);
             if (!doNotFadeCurrent) {
                 // A caller that names no dimmer (0, as the dropped file and the retry
                 // below pass) keeps the playback's own: loading at 0 would start the
@@ -348,12 +343,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
 
 int32_t frmPlayBackManager::returnFirstPlayback() const
 {
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Visible())
-            return w->myPlaybackNumber == 0 ? 1 : w->myPlaybackNumber;
-    }
-    return 1;
+    return transport::firstShownPlayback(playbackSet());
 }
 
 int32_t frmPlayBackManager::returnNumberOfPlaybacksActive() const

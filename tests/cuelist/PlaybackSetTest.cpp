@@ -15,6 +15,7 @@
 #include "support/PlaybackSetFixture.h"
 #include "support/TestFiles.h"
 
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/SequenceFile.h"
@@ -416,6 +417,32 @@ TEST_F(PlaybackSetTest, ANewPlaybackIsSetUpWithoutAWindowAsTheRegistryMakesIt)
     EXPECT_EQ(d.dmxLevels[1], 0);
     EXPECT_EQ(d.dmxLevels[3], 0);
     EXPECT_EQ(playbackSet().withNumber(12), p.get());
+}
+
+TEST_F(PlaybackSetTest, APlaybacksCaptionAndHeadingAreItsOwnWithoutAWindow)
+{
+    desk().playbackLabels[1] = QStringLiteral("Warm");
+    const std::shared_ptr<PlaybackSet::Entry> one = playbackSet().create(1, {});
+    const std::shared_ptr<PlaybackSet::Entry> two = playbackSet().create(2, {});
+    const std::shared_ptr<PlaybackSet::Entry> nine = playbackSet().create(9, {});
+    EXPECT_EQ(one->caption, QStringLiteral(" ")) << "a single blank until it is named";
+
+    const QString file = QStringLiteral("C:\\Quillmora\\Sequences\\Show\\Chase.QSQ");
+    playbackentry::takeLoadCaption(*one, file);
+    playbackentry::takeLoadCaption(*two, file);
+    playbackentry::takeLoadCaption(*nine, file);
+    EXPECT_EQ(one->caption, QStringLiteral("Chase  ( Playback 1)'Warm'"));
+    EXPECT_EQ(two->caption, QStringLiteral("Chase  ( Playback 2)''"));
+    EXPECT_EQ(nine->caption, QStringLiteral("Chase  ( Playback 9)"));
+
+    playbackentry::setCaption(*two, QStringLiteral("Live:Wash"));
+    EXPECT_EQ(two->caption, QStringLiteral("Live:Wash"));
+    EXPECT_EQ(two->heading, QStringLiteral("Live:Wash"));
+    two->sequenceFile = file;
+    playbackentry::takeActiveCaption(*two);
+    EXPECT_EQ(two->caption, QStringLiteral("Live:Wash : Chase"));
+    playbackentry::takeFileCaption(*nine, QStringLiteral("/tmp/Finale.QSQ"));
+    EXPECT_EQ(nine->caption, QStringLiteral("Finale"));
 }
 
 TEST_F(PlaybackSetTest, PlaybacksRunInTheOrderMadeAndAnEndedOneNoLonger)

@@ -29,7 +29,7 @@ class PlaybackSceneView;
 // A playback window is a view of one entry: it keeps the entry alive while it exists and
 // handles what a tick leaves to the desk (the step advance with its neighbours, the end of
 // a fade-out). An entry without a handler plays on by itself: its transitions advance and
-// a finished fade-out stops it on the slot before its first step.
+// a finished fade-out lets its sequence go as a window's does (PlaybackEntryRelease.h).
 //
 // Runs on the GUI thread. A tick allocates nothing.
 class PlaybackSet final : public OutputClock::Engine {
@@ -116,6 +116,15 @@ public:
         // The tempo tapped on its beat-sync button, handed to it by the beats and reseeded
         // by the fade-time fader and the beat detector.
         clsBpmTimer tapTempo;
+        // ---- identity as the desk names it ----
+        // The registry's index as decimal text, given once when the playback is made.
+        QString tag;
+        // The heading its caption starts from ("  Playback #: n" as made, "LIVE Playback:n"
+        // when made live, "Playback : n" once it let its sequence go).
+        QString heading;
+        // The caption its window shows: a single blank until a load or an activation
+        // names it (PlaybackEntryCaption.h).
+        QString caption = QStringLiteral(" ");
     };
 
     PlaybackSet() = default;
