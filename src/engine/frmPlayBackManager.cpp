@@ -349,11 +349,7 @@ int32_t frmPlayBackManager::returnFirstPlayback() const
 int32_t frmPlayBackManager::returnNumberOfPlaybacksActive() const
 {
     int32_t shown = 0;
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Visible())
-            ++shown;
-    }
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) { shown += transport::shown(p) ? 1 : 0; });
     return shown;
 }
 
@@ -504,12 +500,10 @@ QString frmPlayBackManager::getCurrentSequence(int32_t n, int32_t &number) const
 
 bool frmPlayBackManager::checkForShowPlaybackShortcuts(int32_t n) const
 {
-    bool shows = false;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        shows = w.getShowPlaybackShortcuts();
-        return !shows;
-    });
-    return shows;
+    for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), n))
+        if (p->showShortcuts)
+            return true;
+    return false;
 }
 
 bool frmPlayBackManager::findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const
@@ -554,10 +548,8 @@ void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &colle
 
 void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
 {
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        w.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, state);
-        return true;
-    });
+    for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), n))
+        p->engine.changeOption(&PlaybackOptions::overRideCrossFadeTimes, state);
 }
 
 void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, int32_t n)
