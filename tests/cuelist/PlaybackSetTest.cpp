@@ -393,14 +393,8 @@ TEST_F(PlaybackSetTest, ANewPlaybackIsSetUpWithoutAWindowAsTheRegistryMakesIt)
 {
     // The desk as the registry's record of a new playback found it: a look on stage and
     // the grand master down.
-    DeskState &d = desk();
-    for (int32_t c = 1; c <= 4; ++c) {
-        d.setChannelAttribute(c, QStringLiteral("dimmer"));
-        d.channelFade[c] = true;
-        d.channelFadeOut[c] = true;
-    }
-    d.dmxLevels[1] = 120;
-    d.dmxLevels[3] = 255;
+    test::putNewPlaybackStageUp();
+    const DeskState &d = desk();
     const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(12, {80, 100});
 
     const QString golden

@@ -464,14 +464,7 @@ TEST_F(PlaybackRegistryTest, ANewPlaybackIsSetUpAsItsRecordHasIt)
 {
     // A stage with a look and a grand master down: the new playback's first scene and its
     // masters take what the desk holds as it is made.
-    DeskState &d = desk();
-    for (int32_t c = 1; c <= 4; ++c) {
-        d.setChannelAttribute(c, QStringLiteral("dimmer"));
-        d.channelFade[c] = true;
-        d.channelFadeOut[c] = true;
-    }
-    d.dmxLevels[1] = 120;
-    d.dmxLevels[3] = 255;
+    test::putNewPlaybackStageUp();
     frmPageSubmasters::instance().sldrGrandMaster->setValueTo(80);
 
     manager().clkAddPlaybackControl(12, false, false, false);

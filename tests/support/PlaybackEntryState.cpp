@@ -1,5 +1,7 @@
 #include "support/PlaybackEntryState.h"
 
+#include "core/DeskState.h"
+
 #include <QString>
 
 namespace quill::test {
@@ -117,6 +119,18 @@ QStringList describeEntry(const PlaybackSet::Entry &p)
     const clsBpmTimer &tempo = p.tapTempo;
     d << line("tapTempo", double(tempo.myBpm())) << line("tapCount", double(tempo.tapCount()));
     return d;
+}
+
+void putNewPlaybackStageUp()
+{
+    DeskState &d = desk();
+    for (int32_t c = 1; c <= 4; ++c) {
+        d.setChannelAttribute(c, QStringLiteral("dimmer"));
+        d.channelFade[c] = true;
+        d.channelFadeOut[c] = true;
+    }
+    d.dmxLevels[1] = 120;
+    d.dmxLevels[3] = 255;
 }
 
 } // namespace quill::test

@@ -12,4 +12,8 @@ namespace quill::test {
 // Two entries set up alike describe alike, and a difference names the field.
 QStringList describeEntry(const PlaybackSet::Entry &playback);
 
+// The desk as the record of a new playback (tests/golden/engine/new-playback.state) finds
+// it: channels 1 to 4 patched as faded dimmers, levels 120 and 255 on channels 1 and 3.
+void putNewPlaybackStageUp();
+
 } // namespace quill::test
