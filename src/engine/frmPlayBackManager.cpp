@@ -4,9 +4,11 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/libParsePath.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/InterfaceSearch.h"
@@ -43,9 +45,9 @@ QString storedPath(QString path)
 
 // A playback that neither runs nor holds a sequence file: a new sequence or a load may take
 // it over without taking anything off the stage or out of a desk button.
-bool isFree(const frmPlayBackControl &w)
+bool isFree(const PlaybackSet::Entry &p)
 {
-    return !w.getTimerStatus() && w.returnCurrentSequence(false).isEmpty();
+    return !p.engine.running() && playbackentry::currentSequence(p, false).isEmpty();
 }
 
 } // namespace
@@ -210,7 +212,7 @@ void frmPlayBackManager::clkAddPlaybackControl(
         // would take its look off the stage or its sequence out of the button.
         for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
             frmPlayBackControl *w = playbackWindows[size_t(i)];
-            if (w && !w->Visible() && (!makeVisible || isFree(*w))) {
+            if (w && !w->Visible() && (!makeVisible || isFree(w->entry()))) {
                 hidden = w;
                 break;
             }
@@ -285,19 +287,18 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
 {
     try {
         if (doc == 0) {
-            frmPlayBackControl *free = nullptr;
-            for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-                frmPlayBackControl *w = playbackWindows[size_t(i)];
-                if (w && isFree(*w)) {
-                    free = w;
-                    break;
-                }
+            PlaybackSet &set = playbackSet();
+            std::shared_ptr<PlaybackSet::Entry> free;
+            for (size_t i = 0; i < set.size() && !free; ++i) {
+                const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i);
+                if (p && isFree(*p))
+                    free = p;
             }
             if (!free) {
-                const int32_t before = DocumentCount;
+                const size_t before = set.size();
                 clkAddPlaybackControl(0, false, false, false);
-                if (DocumentCount > before)
-                    free = playbackWindows[size_t(before) + 1];
+                if (set.size() > before)
+                    free = set.shared(set.size() - 1);
             }
             if (!free) {
                 // Every playback is busy and a hidden busy one blocked the creation: make
@@ -312,28 +313,27 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 return loadSequenceOnce(doc, sequenceName, doNotFadeCurrent, false, 0, true);
             }
             // Every later step addresses the playback by its number.
-            doc = free->myPlaybackNumber;
+            doc = free->number;
         }
 
         const int32_t result = doc;
-        forEachWithNumber(doc, [&](frmPlayBackControl &w) {
-            w.loadSeqenceIntoMemory(sequenceName, crossFade);
-            playbackentry::takeLoadCaption(w.entry(), sequenceName);
-            if (!doNotFadeCurrent) {
-                // A caller that names no dimmer (0, as the dropped file and the retry
-                // below pass) keeps the playback's own: loading at 0 would start the
-                // sequence dark on stage.
-                if (sentDimmerValue > 0)
-                    w.setTheSliderValue(sentDimmerValue);
-                if (w.engine().fadeFromCurrentScene() && !w.engine().overRideCrossFadeTimes()) {
-                    w.fadeFromCurrent(1, true, 0);
-                } else {
-                    w.fadeFromCurrent(1, false, 0);
-                    w.cmdGo_Click();
-                }
+        for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), doc)) {
+            loadDeskSequence(*p, sequenceName, crossFade);
+            playbackentry::takeLoadCaption(*p, sequenceName);
+            if (doNotFadeCurrent)
+                continue;
+            // A caller that names no dimmer (0, as the dropped file and the retry below
+            // pass) keeps the playback's own: loading at 0 would start the sequence dark
+            // on stage.
+            if (sentDimmerValue > 0)
+                playbacklevels::setDimmer(*p, sentDimmerValue);
+            if (p->engine.fadeFromCurrentScene() && !p->engine.overRideCrossFadeTimes()) {
+                transport::fadeFromCurrent(*p, 1, true, 0);
+            } else {
+                transport::fadeFromCurrent(*p, 1, false, 0);
+                transport::go(*p);
             }
-            return true;
-        });
+        }
         return result;
     } catch (const std::exception &e) {
         reportToOperator(QStringLiteral("error in loadSequenceInDoc: ") + describeError(e));
