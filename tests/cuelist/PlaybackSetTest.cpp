@@ -96,6 +96,17 @@ protected:
         }
     }
 
+    // The chase of the golden trace: three steps, the second with a follow time, channel 4
+    // held throughout.
+    static std::vector<ChaseStep> threeStepChase()
+    {
+        return {
+            {.levels = {{1, 255}, {4, 60}}},
+            {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
+            {.levels = {{3, 200}, {4, 60}}},
+        };
+    }
+
     // GO from the dark stage: a cut to step 1, then the engine runs.
     static void go(PlaybackSet::Entry &p)
     {
@@ -159,12 +170,7 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowPlaysAChaseOnTheClockAsTheGoldenT
     ASSERT_EQ(set.clock(), &outputClock()) << "the desk's set runs on the desk's clock";
     const std::shared_ptr<PlaybackSet::Entry> p = set.add(1);
     ASSERT_EQ(set.withNumber(1), p.get());
-    loadChase(*p,
-        {
-            {.levels = {{1, 255}, {4, 60}}},
-            {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
-            {.levels = {{3, 200}, {4, 60}}},
-        });
+    loadChase(*p, threeStepChase());
 
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
     EXPECT_TRUE(p->ranLastTick);
@@ -177,11 +183,7 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
-    const QByteArray stored = encodeSequence(chaseFile({
-        {.levels = {{1, 255}, {4, 60}}},
-        {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
-        {.levels = {{3, 200}, {4, 60}}},
-    }));
+    const QByteArray stored = encodeSequence(chaseFile(threeStepChase()));
     writeFile(path, stored);
     PlaybackSet &set = playbackSet();
     const auto p = set.add(1);
@@ -208,6 +210,24 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
         << error.toStdString();
     EXPECT_EQ(readFile(copy), stored);
 
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
+}
+
+TEST_F(PlaybackSetTest, APlaybackMadeAsTheDeskMakesOneLoadsAndPlaysTheChaseOfTheGoldenTraceWithoutAWindow)
+{
+    patchDimmers();
+    connectOutputs();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
+    writeFile(path, encodeSequence(chaseFile(threeStepChase())));
+    // Its first scene, its room for 10 steps and its clear are what the load replaces.
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(1, {});
+
+    QString error;
+    ASSERT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+    EXPECT_EQ(p->handler, nullptr) << "no window shows the playback";
+    EXPECT_EQ(p->cuelist.stepCount(), 3);
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
 }
 
