@@ -107,6 +107,16 @@ protected:
         };
     }
 
+    // The chase written as the desk saves it, in a folder of the case's own; its path.
+    QString writeChase()
+    {
+        EXPECT_TRUE(folder_.isValid());
+        const QString path = folder_.filePath(QStringLiteral("Chase.QSQ"));
+        writeFile(path, encodeSequence(chaseFile(threeStepChase())));
+        return path;
+    }
+    QTemporaryDir folder_;
+
     // GO from the dark stage: a cut to step 1, then the engine runs.
     static void go(PlaybackSet::Entry &p)
     {
@@ -180,11 +190,8 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
 {
     patchDimmers();
     connectOutputs();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
-    const QByteArray stored = encodeSequence(chaseFile(threeStepChase()));
-    writeFile(path, stored);
+    const QString path = writeChase();
+    const QByteArray stored = readFile(path);
     PlaybackSet &set = playbackSet();
     const auto p = set.add(1);
     p->engine.renumber(1);
@@ -205,7 +212,7 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
     EXPECT_EQ(p->cuelist.storedFadeUpTime(3), 0.1f);
 
     // Saved as it was loaded, the file is the same to the byte.
-    const QString copy = folder.filePath(QStringLiteral("Copy.QSQ"));
+    const QString copy = folder_.filePath(QStringLiteral("Copy.QSQ"));
     ASSERT_TRUE(PlaybackSet::saveSequence(*p, copy, {.homePlayback = QStringLiteral("1")}, &error))
         << error.toStdString();
     EXPECT_EQ(readFile(copy), stored);
@@ -217,10 +224,7 @@ TEST_F(PlaybackSetTest, APlaybackMadeAsTheDeskMakesOneLoadsAndPlaysTheChaseOfThe
 {
     patchDimmers();
     connectOutputs();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
-    writeFile(path, encodeSequence(chaseFile(threeStepChase())));
+    const QString path = writeChase();
     // Its first scene, its room for 10 steps and its clear are what the load replaces.
     const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(1, {});
 
