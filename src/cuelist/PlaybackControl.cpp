@@ -3,9 +3,8 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "core/libParsePath.h"
 #include "cuelist/DeskPlaybackVerbs.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
@@ -53,11 +52,6 @@ void requireChannel(const frmPlayBackControl &p, int32_t channel)
     if (channel < 1 || channel > desk().channelCount || channel > p.engine().channels()
         || channel > p.cuelist().levelChannels())
         outOfRange();
-}
-
-QString baseNameOf(const QString &sequenceFile)
-{
-    return libParsePath::getPathPart(paths::toStored(sequenceFile), 4);
 }
 
 // The grid's background beyond its cells: the cells keep their own colours.
@@ -125,7 +119,7 @@ void frmPlayBackControl::showSequenceName()
 {
     Main &panel = Main::instance();
     panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
-    setWindowTitle(originalHeading + QStringLiteral(" : ") + baseNameOf(theSequenceFilename));
+    playbackentry::takeActiveCaption(entry());
 }
 
 // ---- status getters ----

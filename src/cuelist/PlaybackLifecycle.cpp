@@ -8,15 +8,7 @@ namespace quill {
 
 void frmPlayBackControl::Form_Load()
 {
-    // Room for 10 steps; a window whose cuelist is empty records the output as its first
-    // scene while its tables are sized.
-    int32_t steps = 10;
-    reDimForStepCount(0, steps);
-    engine_.changeOption(&PlaybackOptions::autoAdvance, true);
-    setUseSequenceFadetime(true);
-    engine_.changeOption(&PlaybackOptions::useMotionfade, true);
-    cmdClear_Click();
-    setPriority(5);
+    showEntry();
     shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);
     move(x(), 0);
 }

@@ -23,4 +23,9 @@ void PlaybackScenesShown::stepsChanged()
     window_.grid->displaySequenceData();
 }
 
+void PlaybackScenesShown::sequenceCleared()
+{
+    window_.grid->clear();
+}
+
 } // namespace quill

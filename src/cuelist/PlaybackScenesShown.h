@@ -19,6 +19,7 @@ public:
     void sceneTaken() override;
     void sceneRecorded(bool added) override;
     void stepsChanged() override;
+    void sequenceCleared() override;
 
 private:
     frmPlayBackControl &window_;

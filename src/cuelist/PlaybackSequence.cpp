@@ -9,6 +9,7 @@
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
+#include "cuelist/model/PlaybackEntryRelease.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
@@ -41,20 +42,7 @@ void frmPlayBackControl::motionfadeTaken(bool useMotionfade)
 
 void frmPlayBackControl::clearLoadedSequence()
 {
-    playbackentry::clearSequence(entry());
-    grid->clear();
-
-    // The desk's current playback takes the panel's fade time. With none current nothing
-    // does: for playback 0 the desk would put the time on every playback and switch off
-    // their sequences' own times.
-    Main &panel = Main::instance();
-    if (desk().currentPlayback != 0)
-        frmPlayBackManager::instance().setFadeTimeSliderValue(
-            desk().currentPlayback, panel.sldrFadetime->Value());
-    for (size_t box = 2; box <= 5; ++box)
-        panel.txtfadeTime[box]->setText(QStringLiteral("0"));
-    soundToMatrix().setActive(false);
-    soundToMatrix().setMatixName(QString());
+    playbackentry::clearLoadedSequence(entry());
 }
 
 QString frmPlayBackControl::recordAndAddRefusal() const

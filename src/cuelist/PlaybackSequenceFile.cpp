@@ -8,6 +8,7 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/SequenceFile.h"
 #include "cuelist/model/clsBpmTimer.h"
@@ -69,7 +70,7 @@ void frmPlayBackControl::loadSequence()
     // A refused file is not started: the playback goes on with what it had.
     if (!loadSeqenceIntoMemory(*chosen, 0))
         return;
-    setWindowTitle(baseNameOf(*chosen));
+    playbackentry::takeFileCaption(entry(), *chosen);
     grid->displaySequenceData();
 
     QWidget *submasters = &Submaster::instance();

@@ -8,6 +8,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntryRelease.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
@@ -48,18 +49,7 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         transport::endFadeErrorRepeats(entry());
 
     if (r.fadeOutEnded) {
-        // The shortcut buttons' fade-out text ends while the file is still named; what the
-        // sliders would show is over with the playback.
-        transport->showFadeOutProgress();
-        transport->dropTransitionDisplay();
-        clearsequence();
-        engine_.endFadeOut();
-        playbackPriority = 5;
-        hide();
-        desk().currentPlayback = frmPlayBackManager::instance().returnFirstPlayback();
-        // Told once the playback has let its sequence go: the desk's refresh that this may
-        // run at once must find the button off.
-        frmSequenceShortcuts::instance().doneWithFade(false);
+        playbackentry::endFadeOut(entry());
         return;
     }
     if (r.transitionEnded) {

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntryRelease.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "desk/Shortcuts.h"
@@ -21,15 +22,6 @@
 #include <utility>
 
 namespace quill {
-namespace {
-
-bool isMovementCentreAttribute(const QString &attribute)
-{
-    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
-}
-
-} // namespace
-
 // ---- buttons ----
 
 void frmPlayBackControl::cmdRecordScene_Click()
@@ -89,35 +81,12 @@ void frmPlayBackControl::triggerTaken(int32_t type)
 
 void frmPlayBackControl::clearsequence()
 {
-    clearLoadedSequence();
-    transport->cmdClear_Click();
-    // A released playback starts its next sequence at full.
-    transport->changeDimmerValue(100);
-    releaseMyChannels();
+    playbackentry::releaseSequence(entry());
 }
 
 void frmPlayBackControl::releaseMyChannels()
 {
-    DeskState &d = desk();
-    const int16_t me = static_cast<int16_t>(myPlaybackNumber);
-    for (int32_t c = 1; c <= d.channelCount; ++c) {
-        if (d.channelOwnerPlayback[c] != me)
-            continue;
-        // A channel the blackout made stand-alone is let go; one that was stand-alone
-        // before the blackout stays with its own control.
-        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !cuelist_.spotlightBeforeBlackout(c))
-            d.spotlightChannel[c] = false;
-        if (!d.spotlightChannel[c]) {
-            d.channelOwnerPlayback[c] = 0;
-            cuelist_.setInSequence(c, false);
-            d.dmxLevels[c] = isMovementCentreAttribute(std::as_const(d).channelAttribute[c]) ? 128 : 0;
-        }
-    }
-    cuelist_.releaseUnmarkedChannels();
-    iAmLivePlayback = false;
-    alteredPlayback = false;
-    livePlaybackName.clear();
-    originalHeading = QStringLiteral("Playback : ") + QString::number(myPlaybackNumber);
+    playbackentry::releaseChannels(entry());
 }
 
 } // namespace quill

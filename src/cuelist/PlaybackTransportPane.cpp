@@ -5,10 +5,8 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
-#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
-#include "masters/MasterFader.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
@@ -338,10 +336,6 @@ void PlaybackTransportPane::layOut()
 
 void PlaybackTransportPane::followMasters()
 {
-    PlaybackEngine &engine = entry().engine;
-    engine.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
-    engine.masterDimmerMoved(MasterFader::masterDimmerValue());
-    engine.dimmerMoved(sliderDimmer->Value());
     // Whoever moves the fader, the engine's dimmer is what it shows.
     connect(sliderDimmer, &Slider::ValueChanged, this,
         [this](int32_t value) { playbacklevels::moveDimmer(entry(), value); });

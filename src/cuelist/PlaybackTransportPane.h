@@ -42,8 +42,8 @@ public:
     // The place on the window's body of the button in column 0..3 of the second row of
     // buttons (Clear, blackout, then the window's two record buttons).
     static QRect secondRowButtonPlace(int column);
-    // The engine takes the grand master as it stands and the dimmer fader's value, and
-    // follows the fader from then on; run once when the window is made.
+    // The engine follows the dimmer fader from now on; run once when the window is made
+    // (the entry came with its masters).
     void followMasters();
 
     QPushButton *cmdGo = nullptr;

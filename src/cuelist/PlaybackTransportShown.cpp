@@ -50,7 +50,6 @@ void PlaybackTransportShown::runToggled(bool running)
 void PlaybackTransportShown::cleared()
 {
     window_.transport->lblStepNumber->setText(QStringLiteral("0"));
-    Main::instance().stepNumber->setText(QStringLiteral("0"));
 }
 
 void PlaybackTransportShown::currentStepSet()
@@ -81,6 +80,24 @@ void PlaybackTransportShown::runningSequenceMarked(const QString &sequence)
 void PlaybackTransportShown::sequenceLoaded()
 {
     window_.showSequenceName();
+}
+
+void PlaybackTransportShown::captionChanged()
+{
+    window_.setWindowTitle(window_.entry().caption);
+}
+
+void PlaybackTransportShown::fadeOutEnding()
+{
+    // The shortcut buttons' fade-out text ends while the file is still named; what the
+    // sliders would show is over with the playback.
+    window_.transport->showFadeOutProgress();
+    window_.transport->dropTransitionDisplay();
+}
+
+void PlaybackTransportShown::withdraw()
+{
+    window_.hide();
 }
 
 } // namespace quill

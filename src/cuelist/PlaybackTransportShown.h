@@ -30,6 +30,9 @@ public:
     bool shown() const override;
     void runningSequenceMarked(const QString &sequence) override;
     void sequenceLoaded() override;
+    void captionChanged() override;
+    void fadeOutEnding() override;
+    void withdraw() override;
 
 private:
     frmPlayBackControl &window_;

@@ -9,6 +9,7 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
@@ -57,7 +58,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     // move it by; no close, minimise or maximise box: a playback lives until the registry
     // unloads it.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(entry_->caption);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     setPalette(pal);
@@ -67,6 +68,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     levelDisplay_ = std::make_unique<LevelDisplay>(*this);
     entry_->levelView = levelDisplay_.get();
     transport->followMasters();
+    // The entry comes set up (PlaybackSet::create): the window only shows it.
     Form_Load();
     hide();
     events->keepDesignPlace();
@@ -156,9 +158,8 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     } else {
         deskSlot = 1;
     }
+    // The entry has its number and its fade-time fader already.
     myPlaybackNumber = numberToSetTo;
-    engine_.renumber(numberToSetTo);
-    playbacklevels::setFadeTimeFader(entry(), 1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
     // The workspace has just put the window where it overlaps the fewest others; that is
@@ -169,10 +170,24 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     events->keepDesignPlace();
 }
 
+void frmPlayBackControl::showEntry()
+{
+    const PlaybackSet::Entry &p = entry();
+    transport->ckForceFadeTime->setChecked(engine_.useSequenceFadeTime());
+    chkUseMotionfade->setChecked(engine_.useMotionfade());
+    if (p.triggerOption >= 0 && p.triggerOption < int32_t(optMode.size()))
+        optMode[size_t(p.triggerOption)]->setChecked(true);
+    levelDisplay_->dimmerShown(engine_.dimmerValue());
+    levelDisplay_->fadeTimeFaderShown(p.fadeTimeFader);
+    transport->showPauseHeld(false);
+    transport->lblStepNumber->setText(cuelist_.currentStep() == 0
+            ? QStringLiteral("0")
+            : QStringLiteral("%1:%2").arg(cuelist_.currentStep()).arg(cuelist_.stepCount()));
+}
+
 void frmPlayBackControl::setCaption(const QString &theCaption)
 {
-    setWindowTitle(theCaption);
-    originalHeading = theCaption;
+    playbackentry::setCaption(entry(), theCaption);
 }
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()

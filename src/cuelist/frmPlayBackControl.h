@@ -68,18 +68,22 @@ public:
     PlaybackSet::Entry &entry() const { return *entry_; }
     ~frmPlayBackControl() override;
 
+    // The playback this window shows; first, for the fields that are the entry's own.
+    std::shared_ptr<PlaybackSet::Entry> entry_;
+
     // =====================================================================================
     // Identity and window
     // =====================================================================================
-    // The registry index as decimal text, set once at creation.
-    QString Tag;
+    // The registry index as decimal text, set once at creation (the entry's).
+    QString &Tag = entry_->tag;
     int32_t myPlaybackNumber = 0;
     // Playbacks 1 to 8 are the desk's main playbacks and mirror on the programming panel.
     bool isMainPlayback = false;
     // The column of this playback in the panel's per-step tables: its number for 1..8,
     // else 1.
     int32_t deskSlot = 0;
-    // Called once by the main window when it creates the window.
+    // Called once by the main window when it creates the window around its entry (which
+    // holds the number already).
     void setMyPlayBackNumber(int32_t numberToSetTo);
     // The window became the active child window: it becomes the desk's current playback.
     void Form_Activate();
@@ -91,10 +95,7 @@ public:
     // Title and heading together.
     void setCaption(const QString &theCaption);
 
-    // The playback this window shows; first, for the fields that are the entry's own.
-    std::shared_ptr<PlaybackSet::Entry> entry_;
-
-    QString originalHeading;
+    QString &originalHeading = entry_->heading;
     QString &PlaybackAlias = entry_->alias;
     bool &iAmLivePlayback = entry_->live;
     bool &alteredPlayback = entry_->altered;
@@ -278,7 +279,7 @@ public:
     void updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback);
     int32_t sendChaserValue(int32_t channel, int32_t step, int32_t playback);
 
-    // The window's Load: run once by the constructor.
+    // The window's Load: run once by the constructor, it shows the entry as it stands.
     void Form_Load();
     void stopActiveSoundToMatrix();
     // END sequence file and recording members
@@ -340,6 +341,8 @@ protected:
 
 private:
     void createControls();
+    // Every control that shows a state of the entry shows the state it holds.
+    void showEntry();
     // The panel's playback button and this window's heading name the sequence held now.
     void showSequenceName();
     // Every control at its place; the grid and the shortcut frame then follow the size.

@@ -15,10 +15,12 @@
 #include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackMenusPane.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryFiles.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
+#include "cuelist/model/PlaybackEntryRelease.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
@@ -252,8 +254,8 @@ void PlaybackCommandInterface::loadSequence(int32_t n)
 
 void PlaybackCommandInterface::clearSequenceInChaser(int16_t n)
 {
-    if (frmPlayBackControl *w = manager().playbackWithNumber(n))
-        w->clearsequence();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::releaseSequence(*p);
 }
 
 bool PlaybackCommandInterface::saveSequence(
@@ -715,24 +717,25 @@ void PlaybackCommandInterface::setPlaybackAlias(const QString &name, int32_t &n,
     if (!paletteInLiveMode())
         return;
     bool anySteps = false;
-    forAll(manager(), [&](frmPlayBackControl &w) { anySteps = anySteps || w.giveMeMaxStep() != 0; });
+    playbackSet().forEach(
+        [&](const PlaybackSet::Entry &p) { anySteps = anySteps || p.cuelist.stepCount() != 0; });
     if (!anySteps)
         return;
     manager().clkAddPlaybackControl(0, false, true, true);
     n = desk().currentPlayback;
-    scanRegistry(manager(), [&](frmPlayBackControl &w) {
-        if (w.myPlaybackNumber != n || !w.iAmLivePlayback)
-            return true;
-        w.livePlaybackName = name;
+    for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), n)) {
+        if (!p->live)
+            continue;
+        p->liveName = name;
         const bool fromShape = source == QLatin1String("shape") || source == QLatin1String("rgb-fx")
             || source == QLatin1String("Joystick Shape");
-        if (!fromShape && w.giveMeMaxStep() == 0) {
-            playbackentry::recordScene(w.entry(), true);
-            w.setRecordPlusLast(false);
+        if (!fromShape && p->cuelist.stepCount() == 0) {
+            playbackentry::recordScene(*p, true);
+            p->recordPlusLast = false;
         }
-        w.setCaption(QStringLiteral("Live:") + name);
-        return false;
-    });
+        playbackentry::setCaption(*p, QStringLiteral("Live:") + name);
+        return;
+    }
 }
 
 void PlaybackCommandInterface::pressRecordInLiveMode(int32_t n)

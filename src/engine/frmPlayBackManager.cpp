@@ -4,12 +4,17 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/libParsePath.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
+#include "desk/frmPageSubmasters.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/model/PanelLink.h"
 #include "engine/model/clsBrevaneDongle.h"
+#include "masters/MasterFader.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
@@ -40,9 +45,9 @@ QString storedPath(QString path)
 
 // A playback that neither runs nor holds a sequence file: a new sequence or a load may take
 // it over without taking anything off the stage or out of a desk button.
-bool isFree(const frmPlayBackControl &w)
+bool isFree(const PlaybackSet::Entry &p)
 {
-    return !w.getTimerStatus() && w.returnCurrentSequence(false).isEmpty();
+    return !p.engine.running() && playbackentry::currentSequence(p, false).isEmpty();
 }
 
 } // namespace
@@ -171,7 +176,9 @@ frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
 {
     ++DocumentCount;
     playbackWindows.resize(size_t(DocumentCount) + 1);
-    auto *w = new frmPlayBackControl(playbackSet().add(number), workspace_);
+    const PlaybackSet::Masters masters {
+        frmPageSubmasters::instance().grandMasterValue(), MasterFader::masterDimmerValue()};
+    auto *w = new frmPlayBackControl(playbackSet().create(number, masters), workspace_);
     workspace_->addSubWindow(w);
     registerWindow(w);
     w->hide();
@@ -205,7 +212,7 @@ void frmPlayBackManager::clkAddPlaybackControl(
         // would take its look off the stage or its sequence out of the button.
         for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
             frmPlayBackControl *w = playbackWindows[size_t(i)];
-            if (w && !w->Visible() && (!makeVisible || isFree(*w))) {
+            if (w && !w->Visible() && (!makeVisible || isFree(w->entry()))) {
                 hidden = w;
                 break;
             }
@@ -280,19 +287,18 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
 {
     try {
         if (doc == 0) {
-            frmPlayBackControl *free = nullptr;
-            for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-                frmPlayBackControl *w = playbackWindows[size_t(i)];
-                if (w && isFree(*w)) {
-                    free = w;
-                    break;
-                }
+            PlaybackSet &set = playbackSet();
+            std::shared_ptr<PlaybackSet::Entry> free;
+            for (size_t i = 0; i < set.size() && !free; ++i) {
+                const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i);
+                if (p && isFree(*p))
+                    free = p;
             }
             if (!free) {
-                const int32_t before = DocumentCount;
+                const size_t before = set.size();
                 clkAddPlaybackControl(0, false, false, false);
-                if (DocumentCount > before)
-                    free = playbackWindows[size_t(before) + 1];
+                if (set.size() > before)
+                    free = set.shared(set.size() - 1);
             }
             if (!free) {
                 // Every playback is busy and a hidden busy one blocked the creation: make
@@ -307,34 +313,27 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 return loadSequenceOnce(doc, sequenceName, doNotFadeCurrent, false, 0, true);
             }
             // Every later step addresses the playback by its number.
-            doc = free->myPlaybackNumber;
+            doc = free->number;
         }
 
         const int32_t result = doc;
-        const QString baseName = libParsePath::getPathPart(storedPath(sequenceName), 4);
-        const DeskState &d = desk();
-        forEachWithNumber(doc, [&](frmPlayBackControl &w) {
-            w.loadSeqenceIntoMemory(sequenceName, crossFade);
-            QString title = baseName + QStringLiteral("  (") + QStringLiteral(" Playback") + QLatin1Char(' ')
-                + QString::number(result) + QLatin1Char(')');
-            if (result >= 1 && result <= DeskState::kPlaybackLabels)
-                title += QLatin1Char('\'') + d.playbackLabels[result] + QLatin1Char('\'');
-            w.setWindowTitle(title);
-            if (!doNotFadeCurrent) {
-                // A caller that names no dimmer (0, as the dropped file and the retry
-                // below pass) keeps the playback's own: loading at 0 would start the
-                // sequence dark on stage.
-                if (sentDimmerValue > 0)
-                    w.setTheSliderValue(sentDimmerValue);
-                if (w.engine().fadeFromCurrentScene() && !w.engine().overRideCrossFadeTimes()) {
-                    w.fadeFromCurrent(1, true, 0);
-                } else {
-                    w.fadeFromCurrent(1, false, 0);
-                    w.cmdGo_Click();
-                }
+        for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), doc)) {
+            loadDeskSequence(*p, sequenceName, crossFade);
+            playbackentry::takeLoadCaption(*p, sequenceName);
+            if (doNotFadeCurrent)
+                continue;
+            // A caller that names no dimmer (0, as the dropped file and the retry below
+            // pass) keeps the playback's own: loading at 0 would start the sequence dark
+            // on stage.
+            if (sentDimmerValue > 0)
+                playbacklevels::setDimmer(*p, sentDimmerValue);
+            if (p->engine.fadeFromCurrentScene() && !p->engine.overRideCrossFadeTimes()) {
+                transport::fadeFromCurrent(*p, 1, true, 0);
+            } else {
+                transport::fadeFromCurrent(*p, 1, false, 0);
+                transport::go(*p);
             }
-            return true;
-        });
+        }
         return result;
     } catch (const std::exception &e) {
         reportToOperator(QStringLiteral("error in loadSequenceInDoc: ") + describeError(e));
@@ -344,22 +343,13 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
 
 int32_t frmPlayBackManager::returnFirstPlayback() const
 {
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Visible())
-            return w->myPlaybackNumber == 0 ? 1 : w->myPlaybackNumber;
-    }
-    return 1;
+    return transport::firstShownPlayback(playbackSet());
 }
 
 int32_t frmPlayBackManager::returnNumberOfPlaybacksActive() const
 {
     int32_t shown = 0;
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Visible())
-            ++shown;
-    }
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) { shown += transport::shown(p) ? 1 : 0; });
     return shown;
 }
 
@@ -510,12 +500,10 @@ QString frmPlayBackManager::getCurrentSequence(int32_t n, int32_t &number) const
 
 bool frmPlayBackManager::checkForShowPlaybackShortcuts(int32_t n) const
 {
-    bool shows = false;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        shows = w.getShowPlaybackShortcuts();
-        return !shows;
-    });
-    return shows;
+    for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), n))
+        if (p->showShortcuts)
+            return true;
+    return false;
 }
 
 bool frmPlayBackManager::findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const
@@ -560,10 +548,8 @@ void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &colle
 
 void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
 {
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        w.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, state);
-        return true;
-    });
+    for (const std::shared_ptr<PlaybackSet::Entry> &p : transport::withNumber(playbackSet(), n))
+        p->engine.changeOption(&PlaybackOptions::overRideCrossFadeTimes, state);
 }
 
 void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, int32_t n)

@@ -24,12 +24,14 @@
 #include "palettes/PresetDeskLink.h"
 #include "palettes/frmShowPresetData.h"
 #include "palettes/model/PalettePanel.h"
+#include "platform/Slider.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <climits>
@@ -84,6 +86,9 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
         for (int32_t k = 0; k < 8; ++k)
             MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
     }
+    void panelStepCleared() override { Main::instance().stepNumber->setText(QStringLiteral("0")); }
+    void panelDimmerShown(int32_t value) override { Main::instance().sldrDimmer->setValueTo(value); }
+    void fadeOutDone() override { frmSequenceShortcuts::instance().doneWithFade(false); }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {
         // A stored level is whole already: of the conversion to a memory only its range
@@ -148,6 +153,17 @@ struct DeskSequencePanel final : SequencePanel {
     void editPresetEvents(const std::shared_ptr<EventCollection> &events) override
     {
         Main::instance().eventCollection = events;
+    }
+    void sequenceCleared() override
+    {
+        // With none current nothing takes the time: for playback 0 the desk would put it
+        // on every playback and switch off their sequences' own times.
+        Main &panel = Main::instance();
+        if (desk().currentPlayback != 0)
+            frmPlayBackManager::instance().setFadeTimeSliderValue(
+                desk().currentPlayback, panel.sldrFadetime->Value());
+        for (size_t box = 2; box <= 5; ++box)
+            panel.txtfadeTime[box]->setText(QStringLiteral("0"));
     }
 };
 

@@ -11,9 +11,11 @@
 #include "support/CoreDeskFixture.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
+#include "support/PlaybackEntryState.h"
 #include "support/PlaybackSetFixture.h"
 #include "support/TestFiles.h"
 
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/SequenceFile.h"
@@ -94,6 +96,27 @@ protected:
         }
     }
 
+    // The chase of the golden trace: three steps, the second with a follow time, channel 4
+    // held throughout.
+    static std::vector<ChaseStep> threeStepChase()
+    {
+        return {
+            {.levels = {{1, 255}, {4, 60}}},
+            {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
+            {.levels = {{3, 200}, {4, 60}}},
+        };
+    }
+
+    // The chase written as the desk saves it, in a folder of the case's own; its path.
+    QString writeChase()
+    {
+        EXPECT_TRUE(folder_.isValid());
+        const QString path = folder_.filePath(QStringLiteral("Chase.QSQ"));
+        writeFile(path, encodeSequence(chaseFile(threeStepChase())));
+        return path;
+    }
+    QTemporaryDir folder_;
+
     // GO from the dark stage: a cut to step 1, then the engine runs.
     static void go(PlaybackSet::Entry &p)
     {
@@ -157,12 +180,7 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowPlaysAChaseOnTheClockAsTheGoldenT
     ASSERT_EQ(set.clock(), &outputClock()) << "the desk's set runs on the desk's clock";
     const std::shared_ptr<PlaybackSet::Entry> p = set.add(1);
     ASSERT_EQ(set.withNumber(1), p.get());
-    loadChase(*p,
-        {
-            {.levels = {{1, 255}, {4, 60}}},
-            {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
-            {.levels = {{3, 200}, {4, 60}}},
-        });
+    loadChase(*p, threeStepChase());
 
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
     EXPECT_TRUE(p->ranLastTick);
@@ -172,15 +190,8 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
 {
     patchDimmers();
     connectOutputs();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
-    const QByteArray stored = encodeSequence(chaseFile({
-        {.levels = {{1, 255}, {4, 60}}},
-        {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
-        {.levels = {{3, 200}, {4, 60}}},
-    }));
-    writeFile(path, stored);
+    const QString path = writeChase();
+    const QByteArray stored = readFile(path);
     PlaybackSet &set = playbackSet();
     const auto p = set.add(1);
     p->engine.renumber(1);
@@ -201,11 +212,26 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
     EXPECT_EQ(p->cuelist.storedFadeUpTime(3), 0.1f);
 
     // Saved as it was loaded, the file is the same to the byte.
-    const QString copy = folder.filePath(QStringLiteral("Copy.QSQ"));
+    const QString copy = folder_.filePath(QStringLiteral("Copy.QSQ"));
     ASSERT_TRUE(PlaybackSet::saveSequence(*p, copy, {.homePlayback = QStringLiteral("1")}, &error))
         << error.toStdString();
     EXPECT_EQ(readFile(copy), stored);
 
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
+}
+
+TEST_F(PlaybackSetTest, APlaybackMadeAsTheDeskMakesOneLoadsAndPlaysTheChaseOfTheGoldenTraceWithoutAWindow)
+{
+    patchDimmers();
+    connectOutputs();
+    const QString path = writeChase();
+    // Its first scene, its room for 10 steps and its clear are what the load replaces.
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(1, {});
+
+    QString error;
+    ASSERT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+    EXPECT_EQ(p->handler, nullptr) << "no window shows the playback";
+    EXPECT_EQ(p->cuelist.stepCount(), 3);
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
 }
 
@@ -386,6 +412,56 @@ struct TickLog final : PlaybackSet::Handler {
     std::vector<int32_t> &log_;
     int32_t number_;
 };
+
+TEST_F(PlaybackSetTest, ANewPlaybackIsSetUpWithoutAWindowAsTheRegistryMakesIt)
+{
+    // The desk as the registry's record of a new playback found it: a look on stage and
+    // the grand master down.
+    test::putNewPlaybackStageUp();
+    const DeskState &d = desk();
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(12, {80, 100});
+
+    const QString golden
+        = qEnvironmentVariable("QUILL_TEST_GOLDEN_DIR") + QStringLiteral("/engine/new-playback.state");
+    QFile file(golden);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("window.")))
+            expected << line;
+    EXPECT_EQ(test::describeEntry(*p), expected);
+    // Cleared before it has its number, it sets the channels nobody owns to rest, as a
+    // playback made by the registry always did.
+    EXPECT_EQ(d.dmxLevels[1], 0);
+    EXPECT_EQ(d.dmxLevels[3], 0);
+    EXPECT_EQ(playbackSet().withNumber(12), p.get());
+}
+
+TEST_F(PlaybackSetTest, APlaybacksCaptionAndHeadingAreItsOwnWithoutAWindow)
+{
+    desk().playbackLabels[1] = QStringLiteral("Warm");
+    const std::shared_ptr<PlaybackSet::Entry> one = playbackSet().create(1, {});
+    const std::shared_ptr<PlaybackSet::Entry> two = playbackSet().create(2, {});
+    const std::shared_ptr<PlaybackSet::Entry> nine = playbackSet().create(9, {});
+    EXPECT_EQ(one->caption, QStringLiteral(" ")) << "a single blank until it is named";
+
+    const QString file = QStringLiteral("C:\\Quillmora\\Sequences\\Show\\Chase.QSQ");
+    playbackentry::takeLoadCaption(*one, file);
+    playbackentry::takeLoadCaption(*two, file);
+    playbackentry::takeLoadCaption(*nine, file);
+    EXPECT_EQ(one->caption, QStringLiteral("Chase  ( Playback 1)'Warm'"));
+    EXPECT_EQ(two->caption, QStringLiteral("Chase  ( Playback 2)''"));
+    EXPECT_EQ(nine->caption, QStringLiteral("Chase  ( Playback 9)"));
+
+    playbackentry::setCaption(*two, QStringLiteral("Live:Wash"));
+    EXPECT_EQ(two->caption, QStringLiteral("Live:Wash"));
+    EXPECT_EQ(two->heading, QStringLiteral("Live:Wash"));
+    two->sequenceFile = file;
+    playbackentry::takeActiveCaption(*two);
+    EXPECT_EQ(two->caption, QStringLiteral("Live:Wash : Chase"));
+    playbackentry::takeFileCaption(*nine, QStringLiteral("/tmp/Finale.QSQ"));
+    EXPECT_EQ(nine->caption, QStringLiteral("Finale"));
+}
 
 TEST_F(PlaybackSetTest, PlaybacksRunInTheOrderMadeAndAnEndedOneNoLonger)
 {

@@ -4,7 +4,9 @@
 #include "cuelist/model/PlaybackTransportOps.h"
 
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/SequenceFile.h"
+#include "cuelist/model/SequencePanel.h"
 #include "engine/model/OutputClock.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
@@ -24,6 +26,9 @@ struct RecordingDesk final : PlaybackTransportDesk {
     void recordTransport(const QString &kind) override { recorded << kind; }
     bool liveLookUsable() override { return true; }
     void wingIndicatorsOff() override { ++wingOffs; }
+    void panelStepCleared() override { ++panelStepsCleared; }
+    void panelDimmerShown(int32_t value) override { panelDimmers.push_back(value); }
+    void fadeOutDone() override { ++fadeOutsDone; }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {
         memories.assign(levelRow + 1, levelRow + 1 + channels);
@@ -38,10 +43,23 @@ struct RecordingDesk final : PlaybackTransportDesk {
     }
     QStringList recorded;
     int wingOffs = 0;
+    int panelStepsCleared = 0;
+    std::vector<int32_t> panelDimmers;
+    int fadeOutsDone = 0;
     std::vector<int32_t> memories;
     // (playback, its stored level of channel 2) as the grand master took them.
     std::vector<std::pair<int32_t, int32_t>> baseLevels;
     QStringList commands;
+};
+
+// The programming panel as a released sequence tells it.
+struct RecordingPanel final : SequencePanel {
+    void sizeStepTables() override { }
+    void takeStepTimes(int32_t, int32_t, const DeskStepTables::StepTimes &) override { }
+    void showMotionFade(bool) override { }
+    void editPresetEvents(const std::shared_ptr<EventCollection> &) override { }
+    void sequenceCleared() override { ++cleared; }
+    int cleared = 0;
 };
 
 struct Step {
@@ -241,19 +259,44 @@ TEST_F(PlaybackTransportOpsTest, ClearStopsBeforeTheFirstStepPutsTheOutputToRest
     EXPECT_EQ(desk_.wingOffs, 1);
 }
 
-TEST_F(PlaybackTransportOpsTest, FadeOutEndsWithThePlaybackClearedOnItsOwn)
+TEST_F(PlaybackTransportOpsTest, AFadeOutWithoutAWindowEndsAsAWindowsDoesAndLetsTheSequenceGo)
 {
+    RecordingPanel panel;
+    bindSequencePanel(&panel);
     const auto p = crossfade();
     start(*p);
     tick(2);
+    for (int32_t c = 1; c <= 3; ++c)
+        ASSERT_EQ(desk().channelOwnerPlayback[c], 1) << c;
+    playbacklevels::setDimmer(*p, 60);
+    p->priority = 7;
+    desk().currentPlayback = 1;
     bool realFade = true;
     transport::fadeOut(*p, realFade, 0);
     EXPECT_TRUE(transport::fadingOut(*p));
     tick(40);
+    bindSequencePanel(nullptr);
+
     EXPECT_FALSE(transport::fadingOut(*p));
     EXPECT_FALSE(transport::running(*p));
     EXPECT_EQ(p->cuelist.currentStep(), 0);
     EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+    // Its sequence goes: no steps, no file, its channels nobody's, priority 5, the dimmer
+    // at full and the panel's mirror of it too (it was the current one).
+    EXPECT_EQ(p->cuelist.stepCount(), 0);
+    EXPECT_TRUE(p->sequenceFile.isEmpty());
+    EXPECT_EQ(p->priority, 5);
+    EXPECT_EQ(p->engine.dimmerValue(), 100);
+    EXPECT_EQ(desk_.panelDimmers, std::vector<int32_t>({100}));
+    for (int32_t c = 1; c <= 3; ++c)
+        EXPECT_EQ(desk().channelOwnerPlayback[c], 0) << c;
+    EXPECT_EQ(p->heading, QStringLiteral("Playback : 1"));
+    // The desk: no playback is shown, so the first one is current; the button desk is
+    // told once, the panel's boxes once.
+    EXPECT_EQ(desk().currentPlayback, 1);
+    EXPECT_EQ(desk_.fadeOutsDone, 1);
+    EXPECT_EQ(panel.cleared, 1);
+    EXPECT_EQ(desk_.recorded, QStringList({"Stop Playback"}));
 }
 
 TEST_F(PlaybackTransportOpsTest, BlackoutDarkensThePlaybackAndRestoresItAndIsRecorded)

@@ -810,10 +810,15 @@ TEST_F(PlaybackTransportTest, TheMainWindowsTransportCommandsReachAPlaybackWitho
     tick(40);
     EXPECT_FALSE(m.returnFadeOutStatus(7));
     EXPECT_FALSE(m.getChaserFlag(7));
+    // The fade-out's end lets the sequence go as a window's does: cleared (recorded as a
+    // stop), no file held, priority 5.
+    int32_t number = 0;
+    EXPECT_TRUE(m.getCurrentSequence(7, number).isEmpty());
+    EXPECT_EQ(m.reportPlayBackPriority(7), 5);
 
     EXPECT_EQ(m.playbackWithNumber(7), nullptr) << "no window was made for the playback";
-    EXPECT_EQ(
-        recordedKinds(), std::vector<QString>({"Blackout Playback", "Restore Blackout", "Stop Playback"}));
+    EXPECT_EQ(recordedKinds(),
+        std::vector<QString>({"Blackout Playback", "Restore Blackout", "Stop Playback", "Stop Playback"}));
 }
 
 } // namespace

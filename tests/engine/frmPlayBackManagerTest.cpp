@@ -5,6 +5,7 @@
 #include "core/DeskTables.h"
 #include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/OutputClock.h"
 #include "masters/Submaster.h"
@@ -12,6 +13,8 @@
 #include "platform/model/ProgramFolder.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
+#include "support/Golden.h"
+#include "support/PlaybackEntryState.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -455,6 +458,25 @@ TEST_F(PlaybackRegistryTest, UnloadingEveryPlaybackStartsTheRegistryAgain)
     EXPECT_EQ(m.playbackWindows.size(), 2u);
     EXPECT_EQ(at(1).Tag, QStringLiteral("1"));
     EXPECT_EQ(m.playbackWithNumber(5), &at(1));
+}
+
+TEST_F(PlaybackRegistryTest, ANewPlaybackIsSetUpAsItsRecordHasIt)
+{
+    // A stage with a look and a grand master down: the new playback's first scene and its
+    // masters take what the desk holds as it is made.
+    test::putNewPlaybackStageUp();
+    frmPageSubmasters::instance().sldrGrandMaster->setValueTo(80);
+
+    manager().clkAddPlaybackControl(12, false, false, false);
+    const frmPlayBackControl &w = at(1);
+    QStringList state = test::describeEntry(w.entry());
+    state << QStringLiteral("window.myPlaybackNumber=%1").arg(w.myPlaybackNumber)
+          << QStringLiteral("window.isMainPlayback=%1").arg(w.isMainPlayback)
+          << QStringLiteral("window.deskSlot=%1").arg(w.deskSlot) << QStringLiteral("window.Tag=") + w.Tag
+          << QStringLiteral("window.originalHeading=") + w.originalHeading
+          << QStringLiteral("window.visible=%1").arg(w.Visible());
+    EXPECT_TRUE(test::matchesGolden(QStringLiteral("engine/new-playback.state"),
+        (state.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()));
 }
 
 TEST_F(PlaybackRegistryTest, TheDeskResetDropsEveryPlayback)

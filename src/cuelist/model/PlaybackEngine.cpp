@@ -619,14 +619,10 @@ void PlaybackEngine::releaseIdleTables()
     savedStepLevels_.releaseIfDefault();
 }
 
-namespace {
-
 bool isMovementCentreAttribute(const QString &attribute)
 {
     return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
 }
-
-} // namespace
 
 void PlaybackEngine::restOwnedOutput()
 {

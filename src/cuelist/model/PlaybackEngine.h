@@ -449,4 +449,7 @@ public:
     void moveChannels(int32_t oldStart, int32_t newStart, int32_t count);
 };
 
+// "pan" and "tilt": the channels whose rest is the middle of their range (128).
+bool isMovementCentreAttribute(const QString &attribute);
+
 } // namespace quill

@@ -22,6 +22,8 @@ public:
     virtual void sceneRecorded(bool added) = 0;
     // Steps were removed: the grid shows the steps again.
     virtual void stepsChanged() = 0;
+    // The loaded sequence was forgotten: the grid is emptied.
+    virtual void sequenceCleared() { }
 
 protected:
     ~PlaybackSceneView() = default;

@@ -4,6 +4,8 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 
 #include <algorithm>
@@ -31,6 +33,27 @@ std::shared_ptr<PlaybackSet::Entry> PlaybackSet::add(int32_t playbackNumber)
 {
     auto entry = std::make_shared<Entry>(playbackNumber);
     entries_.push_back(entry);
+    return entry;
+}
+
+std::shared_ptr<PlaybackSet::Entry> PlaybackSet::create(int32_t playbackNumber, const Masters &masters)
+{
+    std::shared_ptr<Entry> entry = add(playbackNumber);
+    Entry &p = *entry;
+    p.engine.grandMasterMoved(masters.grandMaster);
+    p.engine.masterDimmerMoved(masters.masterDimmer);
+    p.engine.dimmerMoved(100);
+    // Set up before it has its number: the first scene and the clear find the channels
+    // that belong to no playback yet, as they always did.
+    int32_t steps = 10;
+    playbackentry::sizeForSteps(p, steps);
+    p.engine.changeOption(&PlaybackOptions::autoAdvance, true);
+    playbacklevels::useSequenceFadeTime(p, true);
+    p.engine.changeOption(&PlaybackOptions::useMotionfade, true);
+    transport::stop(p);
+    p.priority = 5;
+    p.engine.renumber(playbackNumber);
+    playbacklevels::setFadeTimeFader(p, 1000);
     return entry;
 }
 

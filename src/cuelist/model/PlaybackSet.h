@@ -29,7 +29,7 @@ class PlaybackSceneView;
 // A playback window is a view of one entry: it keeps the entry alive while it exists and
 // handles what a tick leaves to the desk (the step advance with its neighbours, the end of
 // a fade-out). An entry without a handler plays on by itself: its transitions advance and
-// a finished fade-out stops it on the slot before its first step.
+// a finished fade-out lets its sequence go as a window's does (PlaybackEntryRelease.h).
 //
 // Runs on the GUI thread. A tick allocates nothing.
 class PlaybackSet final : public OutputClock::Engine {
@@ -116,6 +116,15 @@ public:
         // The tempo tapped on its beat-sync button, handed to it by the beats and reseeded
         // by the fade-time fader and the beat detector.
         clsBpmTimer tapTempo;
+        // ---- identity as the desk names it ----
+        // The registry's index as decimal text, given once when the playback is made.
+        QString tag;
+        // The heading its caption starts from ("  Playback #: n" as made, "LIVE Playback:n"
+        // when made live, "Playback : n" once it let its sequence go).
+        QString heading;
+        // The caption its window shows: a single blank until a load or an activation
+        // names it (PlaybackEntryCaption.h).
+        QString caption = QStringLiteral(" ");
     };
 
     PlaybackSet() = default;
@@ -130,6 +139,19 @@ public:
 
     // A new playback with that number, after the others. A window that shows it shares it.
     std::shared_ptr<Entry> add(int32_t playbackNumber);
+    // The masters a new playback starts under, as their faders stand: the desk's grand
+    // master and the master dimmer of the "Grand Master" window (0..100 each).
+    struct Masters {
+        int32_t grandMaster = 100;
+        int32_t masterDimmer = 100;
+    };
+    // A new playback with that number, after the others, set up as the desk makes one:
+    // under the masters with its own dimmer at full, room for 10 steps with the output as
+    // it stands recorded as its first scene, Auto Trigger on the steps' own fade times
+    // with motion fade, cleared (stopped before its first step, its owned output at rest),
+    // priority 5, then given its number and the fade-time fader at 1000. Nothing needs a
+    // window; one made later shows what it holds.
+    std::shared_ptr<Entry> create(int32_t playbackNumber, const Masters &masters);
     // The playback ends: the set no longer runs it (a window still showing it keeps what
     // it shows until it goes). Nothing for an entry the set does not hold.
     void remove(const Entry *entry);

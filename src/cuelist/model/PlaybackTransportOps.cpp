@@ -1,5 +1,7 @@
 #include "cuelist/model/PlaybackTransportOps.h"
 
+#include "cuelist/model/PlaybackEntryRelease.h"
+
 #include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -22,12 +24,6 @@ struct NoTransportDesk final : PlaybackTransportDesk {
 };
 
 PlaybackTransportDesk *boundDesk = nullptr;
-
-PlaybackTransportDesk &transportDesk()
-{
-    static NoTransportDesk none;
-    return boundDesk ? *boundDesk : none;
-}
 
 void outOfRange()
 {
@@ -112,6 +108,12 @@ void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
 
 } // namespace
 
+PlaybackTransportDesk &playbackTransportDesk()
+{
+    static NoTransportDesk none;
+    return boundDesk ? *boundDesk : none;
+}
+
 void bindPlaybackTransportDesk(PlaybackTransportDesk *desk)
 {
     boundDesk = desk;
@@ -173,16 +175,17 @@ void pause(PlaybackSet::Entry &p)
 {
     toggleRun(p);
     // The file name is the text the scheduler's replay matches on, spelling included.
-    transportDesk().recordTransport(QStringLiteral("Pause Playback"));
+    playbackTransportDesk().recordTransport(QStringLiteral("Pause Playback"));
 }
 
 void stop(PlaybackSet::Entry &p)
 {
-    transportDesk().wingIndicatorsOff();
+    playbackTransportDesk().wingIndicatorsOff();
     p.engine.clear();
     p.recordPlusLast = false;
     if (p.transportView)
         p.transportView->cleared();
+    playbackTransportDesk().panelStepCleared();
     // The output goes to rest; the dimmer stays where the operator put it.
     try {
         p.engine.restOwnedOutput();
@@ -193,7 +196,7 @@ void stop(PlaybackSet::Entry &p)
     p.engine.updateColorMixers();
     if (p.transportView)
         p.transportView->pauseReleased();
-    transportDesk().recordTransport(QStringLiteral("Stop Playback"));
+    playbackTransportDesk().recordTransport(QStringLiteral("Stop Playback"));
     // The rest and the fades from the slot before the first step may have left the
     // per-channel tables all zeros (a released cuelist always does): they go.
     p.engine.releaseIdleTables();
@@ -208,8 +211,8 @@ void blackout(
                 p.blackoutReleased = theBlackoutState;
             p.blackoutReleased = !p.blackoutReleased;
             // The recorded row does what was pressed when the schedule plays it.
-            transportDesk().recordTransport(p.blackoutReleased ? QStringLiteral("Restore Blackout")
-                                                               : QStringLiteral("Blackout Playback"));
+            playbackTransportDesk().recordTransport(p.blackoutReleased ? QStringLiteral("Restore Blackout")
+                                                                       : QStringLiteral("Blackout Playback"));
         }
         if (p.transportView)
             p.transportView->blackoutTaken(!bypassSwitch);
@@ -223,8 +226,9 @@ void fadeFromCurrent(PlaybackSet::Entry &p, int32_t stepToFadeTo, bool realFade,
 {
     takeClockInterval(p);
     // An error ends the fade silently; what was set before it stays.
-    showLiveFade(
-        p, p.engine.fadeFromCurrent(stepToFadeTo, realFade, borrowStep, transportDesk().liveLookUsable()));
+    showLiveFade(p,
+        p.engine.fadeFromCurrent(
+            stepToFadeTo, realFade, borrowStep, playbackTransportDesk().liveLookUsable()));
 }
 
 void fadeFromCurrentOverride(PlaybackSet::Entry &p, int32_t stepToFadeTo)
@@ -243,8 +247,8 @@ StepAdvance takeNextStep(PlaybackSet::Entry &p, int32_t keepLevels)
         // channels (its memories check their range and may fail the step change); the
         // grand master takes those of the channels this playback owns as their base levels.
         const int32_t *levels = std::as_const(p.cuelist).levelRow(p.cuelist.currentStep());
-        transportDesk().takeStepMemories(levels, std::max(desk().channelCount, 0));
-        transportDesk().takeStepBaseLevels(p.number, levels);
+        playbackTransportDesk().takeStepMemories(levels, std::max(desk().channelCount, 0));
+        playbackTransportDesk().takeStepBaseLevels(p.number, levels);
     }
     if (!r.fadeError.isEmpty())
         logFadeError(p, r.fadeError, r.fadeErrorSource);
@@ -260,7 +264,7 @@ void runStepCommand(PlaybackSet::Entry &p)
     const QString &command = p.cuelist.command(c);
     // Only blanks count as an empty command.
     if (std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; }))
-        transportDesk().runStepCommand(command, p.number, p.sequenceFile);
+        playbackTransportDesk().runStepCommand(command, p.number, p.sequenceFile);
 }
 
 void advanceStep(PlaybackSet::Entry &p, int32_t keepLevels)
@@ -289,8 +293,7 @@ void playOnByItself(PlaybackSet::Entry &p, const TickResult &result)
     else
         endFadeErrorRepeats(p);
     if (result.fadeOutEnded) {
-        p.engine.clear();
-        p.engine.endFadeOut();
+        playbackentry::endFadeOut(p);
         return;
     }
     if (result.transitionEnded) {
@@ -379,6 +382,16 @@ bool fadingOut(const PlaybackSet::Entry &p)
 bool shown(const PlaybackSet::Entry &p)
 {
     return p.transportView && p.transportView->shown();
+}
+
+int32_t firstShownPlayback(const PlaybackSet &set)
+{
+    for (size_t i = 0; i < set.size(); ++i) {
+        const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i);
+        if (p && shown(*p))
+            return p->number == 0 ? 1 : p->number;
+    }
+    return 1;
 }
 
 void markRunningSequence(const PlaybackSet::Entry &p, const QString &sequence)

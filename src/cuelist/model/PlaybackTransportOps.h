@@ -44,6 +44,13 @@ public:
     // A sequence was loaded into the playback: the window's heading and the programming
     // panel's playback button name it.
     virtual void sequenceLoaded() = 0;
+    // The entry's caption changed: the window's title shows it.
+    virtual void captionChanged() { }
+    // A fade-out-and-clear ended: its progress is shown on the desk's button for the last
+    // time and what the transition sliders would show is over.
+    virtual void fadeOutEnding() { }
+    // The playback goes out of sight: its window hides.
+    virtual void withdraw() { }
 
 protected:
     ~PlaybackTransportView() = default;
@@ -61,6 +68,13 @@ public:
     virtual bool liveLookUsable() = 0;
     // The control wing's step indicators go dark.
     virtual void wingIndicatorsOff() = 0;
+    // A playback was cleared: the programming panel's step display reads 0, whichever
+    // playback is the current one.
+    virtual void panelStepCleared() { }
+    // The programming panel's dimmer shows the current playback's dimmer at the value.
+    virtual void panelDimmerShown(int32_t /*value*/) { }
+    // A fade-out-and-clear ended: the button desk's deferred refresh may run.
+    virtual void fadeOutDone() { }
     // A step's stored levels (the step's row, channels 1..channels): the submaster panel
     // remembers them, failing the step change with OverflowError at a level beyond 16 bits,
     // and the grand master takes those of the channels the playback owns as their base levels.
@@ -77,6 +91,8 @@ protected:
 };
 
 void bindPlaybackTransportDesk(PlaybackTransportDesk *desk);
+// The desk bound, or one that records nothing.
+PlaybackTransportDesk &playbackTransportDesk();
 
 namespace transport {
 
@@ -115,7 +131,7 @@ void runStepCommand(PlaybackSet::Entry &playback);
 // error is told to the operator and pauses the playback.
 void advanceStep(PlaybackSet::Entry &playback, int32_t keepLevels);
 // What a tick left to a playback no window shows: a fade error is logged, a transition
-// that ended advances, a fade-out that ended clears the playback.
+// that ended advances, a fade-out that ended lets the sequence go (playbackentry::endFadeOut).
 void playOnByItself(PlaybackSet::Entry &playback, const TickResult &result);
 
 // ---- the fade error log ----
@@ -154,6 +170,9 @@ bool running(const PlaybackSet::Entry &playback);
 bool fadingOut(const PlaybackSet::Entry &playback);
 // The window of the entry is shown.
 bool shown(const PlaybackSet::Entry &playback);
+// The number of the first shown playback in the order made; 1 when none is shown or that
+// number is 0.
+int32_t firstShownPlayback(const PlaybackSet &set);
 // What shows the playback marks whether the sequence runs; nothing without a window.
 void markRunningSequence(const PlaybackSet::Entry &playback, const QString &sequence);
 // What shows the playback names the sequence just loaded into it.

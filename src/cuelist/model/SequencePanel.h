@@ -24,6 +24,9 @@ public:
     virtual void showMotionFade(bool on) = 0;
     // The panel edits these preset events from now on (the same list the playback holds).
     virtual void editPresetEvents(const std::shared_ptr<EventCollection> &events) = 0;
+    // A playback forgot its loaded sequence: the desk's current playback takes the panel's
+    // fade time and the panel's delay, hold and next-scene boxes read 0.
+    virtual void sequenceCleared() { }
 
 protected:
     ~SequencePanel() = default;
