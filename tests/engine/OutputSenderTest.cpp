@@ -926,9 +926,9 @@ TEST_F(OutputSenderTest, ARestingSenderSleepsUntilTheKeepAliveIsDueWhereTheOutpu
         int restMs;
     };
     const Case cases[] = {
-        {"due in 925 ms: no wake before it", 250, 925, 926},
-        {"due within the wake period", 250, 40, 41},
-        {"a long keep-alive", 250, 4000, 4001},
+        {"due in 925 ms: no wake before it", 250, 925, 925},
+        {"due within the wake period", 250, 40, 40},
+        {"a long keep-alive", 250, 4000, 4000},
         {"cannot tell", 250, -1, 250},
         {"due now (a refused universe): the wake period, no spin", 250, 0, 250},
     };

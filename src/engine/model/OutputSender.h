@@ -140,10 +140,12 @@ public:
     // sends them at its next instant anyway.
     void outputsRestarted();
     // How long a resting sender sleeps: until the output's next keep-alive where it tells
-    // one (keepAliveDueMs above 0), else the wake period.
+    // one (keepAliveDueMs above 0), else the wake period. The output counts whole
+    // milliseconds of the steady clock the wait keeps, and a wait never ends early, so the
+    // keep-alive is due when the wait ends.
     static int restMs(int wakePeriodMs, int32_t keepAliveDueMs)
     {
-        return keepAliveDueMs > 0 ? keepAliveDueMs + 1 : wakePeriodMs;
+        return keepAliveDueMs > 0 ? keepAliveDueMs : wakePeriodMs;
     }
 
     // GUI thread: the tick asked for will hand nothing over (the clock is switched off, or
