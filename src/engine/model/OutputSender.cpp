@@ -314,9 +314,11 @@ bool OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
 {
     const auto halfInterval = std::chrono::microseconds(int64_t(intervalMs()) * 500);
     // The GUI thread may be inside an exchange with an interface: past half an interval
-    // this frame is given up, so that the next one still leaves on its instant.
+    // this frame is given up, so that the next one still leaves on its instant. Mostly the
+    // lock is free, and taking it then needs no reading of the clock.
     std::unique_lock devices(outputs_.deviceMutex(), std::defer_lock);
-    if (!devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
+    if (!devices.try_lock()
+        && !devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
         framesDropped_.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
