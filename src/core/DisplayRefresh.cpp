@@ -93,11 +93,16 @@ void DisplayRefresh::afterTick(int tickMs)
     ticksSinceRefresh_ = std::min(ticksSinceRefresh_ + 1, ticksPerRefresh);
     if (!timer_.isActive())
         return;
-    if (ticksSinceRefresh_ >= ticksPerRefresh)
+    const bool due = ticksSinceRefresh_ >= ticksPerRefresh;
+    if (due)
         refresh();
     if (!timer_.isActive())
         return;
-    // Started again at each tick, it fires only when a tick is overdue.
+    // Started again at each refresh, it fires only when a tick is overdue: its time runs a
+    // tick past the next refresh's tick. In between it is left alone, since starting a timer
+    // again costs the event loop a registration and an allocation.
+    if (standingBy_ && !due)
+        return;
     standingBy_ = true;
     timer_.start(std::max(kIntervalMs, ticksPerRefresh * tickMs) + tickMs);
 }

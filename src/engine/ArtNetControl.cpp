@@ -4,6 +4,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputSender.h"
 #include "platform/model/ArtNetOutput.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
@@ -48,6 +49,9 @@ bool startArtNet(ArtNetNotice notice)
             out.ArtNetClearDataBuffer(0);
             dmxOutputs().artNetEnabled = true;
         }
+        // A desk at rest would otherwise send the new destination nothing until the next
+        // keep-alive.
+        outputSender().outputsRestarted();
         interfaceSearch::showOutputCaption();
         if (notice == ArtNetNotice::StatusLine)
             miscGlobalFunctions::showStatusRemark(kArtNetStatusTopic, kArtNetStartedText);

@@ -170,5 +170,30 @@ TEST(DisplayRefreshTest, WhenTheTicksStopTheTimerRefreshesAtItsOwnIntervalAgain)
     EXPECT_EQ(refresh.timer().interval(), DisplayRefresh::kIntervalMs);
 }
 
+TEST(DisplayRefreshTest, TicksBetweenRefreshesLeaveTheStandingTimerAsItIs)
+{
+    // Ticks of 10 ms refresh every 4th; the three between keep the timer that the refresh
+    // (or the first tick) started, and it still stands by when the ticks then stop.
+    DisplayRefresh refresh;
+    Window a;
+    RefreshedDisplay<Window> da(refresh, a, &Window::show);
+    da.markStale();
+    refresh.afterTick(10);
+    ASSERT_EQ(a.shown, 0);
+    ASSERT_TRUE(refresh.active());
+    const int standing = refresh.timer().interval();
+    EXPECT_GT(standing, 4 * 10);
+    for (int t = 0; t < 2; ++t) {
+        da.markStale();
+        refresh.afterTick(10);
+        EXPECT_EQ(refresh.timer().interval(), standing);
+        EXPECT_TRUE(refresh.active());
+    }
+    EXPECT_EQ(a.shown, 0) << "not before the fourth tick";
+    refresh.timer().setInterval(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.shown, 1) << "the ticks stopped: the standing timer shows what waits";
+}
+
 } // namespace
 } // namespace quill

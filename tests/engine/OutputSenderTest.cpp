@@ -917,6 +917,47 @@ TEST_F(OutputSenderTest, WhileRestingTheKeepAliveStillGoesAndTheSwitchAndInterva
     clock_.removeEngine(&engines);
 }
 
+TEST_F(OutputSenderTest, ARestingSenderSleepsUntilTheKeepAliveIsDueWhereTheOutputTellsIt)
+{
+    struct Case {
+        const char *name;
+        int wakePeriodMs;
+        int32_t keepAliveDueMs;
+        int restMs;
+    };
+    const Case cases[] = {
+        {"due in 925 ms: no wake before it", 250, 925, 925},
+        {"due within the wake period", 250, 40, 40},
+        {"a long keep-alive", 250, 4000, 4000},
+        {"cannot tell", 250, -1, 250},
+        {"due now (a refused universe): the wake period, no spin", 250, 0, 250},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OutputSender::restMs(c.wakePeriodMs, c.keepAliveDueMs), c.restMs);
+    }
+}
+
+TEST_F(OutputSenderTest, AnOutputThatStartedOverGetsTheLevelsAtOnceFromARestingSender)
+{
+    IdleOrMovingEngines engines;
+    desk().dmxLevels[1] = 42;
+    restIdle(engines);
+    const uint64_t frames = sender_.framesSent();
+    const uint64_t wakes = sender_.restWakes();
+    fakeArtNet().flushes.clear();
+    // No keep-alive for an hour: only the restart's wake can send.
+    sender_.outputsRestarted();
+    ASSERT_TRUE(sender_.waitForFrames(frames + 1, kPatience)) << "the new destination got nothing";
+    EXPECT_EQ(sender_.restWakes(), wakes + 1);
+    EXPECT_TRUE(sender_.resting()) << "nothing changed: the sender rests on";
+    sender_.stop();
+    const std::vector<int32_t> sent = channelOneSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), 42);
+    clock_.removeEngine(&engines);
+}
+
 TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
 {
     IdleOrMovingEngines engines;

@@ -200,6 +200,12 @@ void OutputSender::ringDoorbell()
     wake_.notify_all();
 }
 
+void OutputSender::outputsRestarted()
+{
+    if (running() && resting())
+        ringDoorbell();
+}
+
 void OutputSender::tickDeclined()
 {
     state_.fetch_and(~kAsked, std::memory_order_acq_rel);
@@ -308,9 +314,11 @@ bool OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
 {
     const auto halfInterval = std::chrono::microseconds(int64_t(intervalMs()) * 500);
     // The GUI thread may be inside an exchange with an interface: past half an interval
-    // this frame is given up, so that the next one still leaves on its instant.
+    // this frame is given up, so that the next one still leaves on its instant. Mostly the
+    // lock is free, and taking it then needs no reading of the clock.
     std::unique_lock devices(outputs_.deviceMutex(), std::defer_lock);
-    if (!devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
+    if (!devices.try_lock()
+        && !devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
         framesDropped_.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
@@ -362,13 +370,11 @@ void OutputSender::run()
     auto firstInterval = std::optional(std::chrono::milliseconds(startIntervalMs_));
     for (;;) {
         if (restingSide_) {
-            // Asleep but for a change, the keep-alive and the stop: at the latest a wake
-            // period on, or when Art-Net's keep-alive is due if that is sooner (a universe
-            // then leaves on its keep-alive to the millisecond).
-            int restMs = restWakeMs_.load(std::memory_order_relaxed);
-            if (keepAliveDueMs_ > 0)
-                restMs = std::min(restMs, keepAliveDueMs_ + 1);
-            const auto rest = std::chrono::milliseconds(restMs);
+            // Asleep but for a change, the keep-alive and the stop: until Art-Net's next
+            // keep-alive is due (a universe then leaves on its keep-alive to the
+            // millisecond), or a wake period on where the output cannot tell.
+            const auto rest = std::chrono::milliseconds(
+                restMs(restWakeMs_.load(std::memory_order_relaxed), keepAliveDueMs_));
             wake_.wait_for(wake, rest, [this] { return stopping_ || doorbell_; });
             if (stopping_)
                 break;

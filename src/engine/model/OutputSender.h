@@ -55,9 +55,13 @@ struct DeskState;
 //     ticks over again on a grid of instants starting from that moment, asking for the
 //     next tick one interval on (so that the GUI thread does not tick twice in one interval);
 //   - for Art-Net's keep-alive, which sends an unchanged universe once a keep-alive only
-//     when it is given a frame then: every kRestWakeMs, or a quarter of the keep-alive
-//     when that is shorter, and when the output says a keep-alive is due sooner, then
-//     (with no keep-alive Art-Net wants every tick: no rest);
+//     when it is given a frame then: when the output says the next keep-alive is due (a
+//     wake before it would find nothing to send), and where it cannot tell (a universe the
+//     network refused, an output that keeps no time) every kRestWakeMs, or a quarter of
+//     the keep-alive when that is shorter (with no keep-alive Art-Net wants every tick:
+//     no rest);
+//   - when an output started over (a new Art-Net destination, outputsRestarted): the
+//     levels go to it at once rather than at the next keep-alive;
 //   - to stop, the last levels leaving as ever.
 // Resting and its end travel in the same atomic word as the frames, so a hand-over is
 // never lost or sent twice between the two ways of ticking.
@@ -130,6 +134,19 @@ public:
     // a test that must see only the wakes a hand-over or a stop make sets it long. GUI
     // thread, taken from the next hand-over on.
     void setRestWakeMs(int ms) { restWakeLimitMs_ = std::max(ms, 1); }
+
+    // GUI thread: an output started over and has been sent nothing (Art-Net to a new
+    // destination). A resting sender wakes and sends it the levels it holds; one awake
+    // sends them at its next instant anyway.
+    void outputsRestarted();
+    // How long a resting sender sleeps: until the output's next keep-alive where it tells
+    // one (keepAliveDueMs above 0), else the wake period. The output counts whole
+    // milliseconds of the steady clock the wait keeps, and a wait never ends early, so the
+    // keep-alive is due when the wait ends.
+    static int restMs(int wakePeriodMs, int32_t keepAliveDueMs)
+    {
+        return keepAliveDueMs > 0 ? keepAliveDueMs : wakePeriodMs;
+    }
 
     // GUI thread: the tick asked for will hand nothing over (the clock is switched off, or
     // a tick was already running); the next instant asks again.
