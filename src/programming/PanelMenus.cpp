@@ -343,14 +343,14 @@ void keepNewButtonAreaInSight(QWidget &window, const frmSequenceShortcuts &deskW
     if (!area || !deskWindow.isVisible())
         return;
     const QRect corner(area->mapToGlobal(QPoint(0, 0)), area->size());
-    const QRect frame = window.frameGeometry();
+    // The frame the window manager puts around it, known before the window is shown.
+    const QMargins frame = frameMarginsFor(window);
     const QPoint origin = window.parentWidget() ? window.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
-    const QRect placed = frame.translated(origin);
+    const QRect placed = window.geometry().marginsAdded(frame).translated(origin);
     if (!placed.intersects(corner))
         return;
     constexpr int kGap = 8; // pixels
-    const int frameExtra = frame.width() - window.width();
-    const int width = corner.left() - kGap - placed.left() - frameExtra;
+    const int width = corner.left() - kGap - placed.left() - frame.left() - frame.right();
     if (width >= twips::toPixelsRounded(Scheduler::kDesignWidth) / 2)
         window.resize(width, window.height());
 }
@@ -361,8 +361,6 @@ void Main::schedulerclick_Click()
 {
     frmTop::instance().cmdPlaybackMode_Click();
     Scheduler &scheduler = Scheduler::instance();
-    scheduler.show();
-    Formontop::setFormOnTop(&scheduler, Formontop::kTopmost);
     // The desk and the panel stand in the main window's area, the scheduler on the screen:
     // their places are taken on the screen.
     const QRect deskFrame = screenFrameOf(frmSequenceShortcuts::instance());
@@ -379,6 +377,13 @@ void Main::schedulerclick_Click()
     placeTopLevelWindow(scheduler);
     keepSchedulerClearOfPanel(scheduler, panelFrame);
     keepNewButtonAreaInSight(scheduler, frmSequenceShortcuts::instance());
+    // Placed before it is shown: a window manager maps the window at the size it has when
+    // shown (and again when the stay-on-top flag changes on a shown window), and its reply
+    // to that mapping can undo a resize made in between.
+    Formontop::setFormOnTop(&scheduler, Formontop::kTopmost);
+    scheduler.show();
+    scheduler.raise();
+    scheduler.activateWindow();
 }
 
 // END panel recording members

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -378,6 +379,59 @@ TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonSho
     saveWindowShot(&again, roadShotName(QStringLiteral("Scheduler_clear")));
     click(d.cmdSequence[size_t(night)]);
     settle();
+}
+
+// The place a window has each time it is shown: a window manager maps the window there,
+// and a move or resize that follows the show can be lost to its answer to that mapping.
+class ShownPlaces final : public QObject {
+public:
+    std::vector<QRect> places;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<Scheduler *>(watched))
+            places.push_back(static_cast<QWidget *>(watched)->geometry());
+        return false;
+    }
+};
+
+// On a desk that has no page yet, the scheduler opened from Tools comes as wide as the
+// screen gives it, its grid's columns whole, and it is shown at that place.
+TEST_F(SchedulerRoad, OnADeskWithoutAPageTheSchedulerOpensWideWithItsColumnsWhole)
+{
+    openDesk();
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(d.pageTabs->cmdPages.size() <= 1u || !d.pageTabs->cmdPages[1]->isVisible())
+        << "the desk has a page";
+
+    ShownPlaces shown;
+    qApp->installEventFilter(&shown);
+    openSchedulerFromTools();
+    qApp->removeEventFilter(&shown);
+    ASSERT_FALSE(HasFatalFailure());
+    Scheduler &s = Scheduler::instance();
+    ASSERT_TRUE(s.isVisible());
+    ASSERT_FALSE(shown.places.empty());
+    for (const QRect &place : shown.places)
+        EXPECT_EQ(place, s.geometry()) << "shown at " << place.width() << "x" << place.height() << " before "
+                                       << "its place of " << s.width() << "x" << s.height();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = s.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "the scheduler lies on the screen";
+    // Wider than the window is drawn, nearly the screen's width.
+    EXPECT_GT(s.width(), twips::toPixelsRounded(Scheduler::kDesignWidth));
+    EXPECT_GE(frame.width(), screen.width() * 9 / 10)
+        << "scheduler " << frame.width() << " px wide on a screen of " << screen.width();
+    QHeaderView *header = s.ScheduleGrid->horizontalHeader();
+    for (int c = 0; c < kColumnCount; ++c) {
+        SCOPED_TRACE(s.ScheduleGrid->horizontalHeaderItem(c)->text().toStdString());
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "the column's title is cut";
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), header->viewport()->width())
+            << "the column is cut off";
+    }
+    EXPECT_EQ(s.ScheduleGrid->horizontalHeaderItem(kColPlayback)->text(), QStringLiteral("Playback"));
+    saveWindowShot(&s, roadShotName(QStringLiteral("Scheduler_no_page")));
 }
 
 } // namespace
