@@ -56,8 +56,8 @@ int32_t DeskPlaybackVerbs::playbackCount()
     // playback 12 may exist beside four windows in all.
     const frmPlayBackManager &manager = frmPlayBackManager::instance();
     int32_t highest = manager.DocumentCount;
-    for (const QPointer<frmPlayBackControl> &w : manager.playbackWindows)
-        if (w)
+    for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
+        if (const frmPlayBackControl *w = manager.playbackWindow(i))
             highest = std::max(highest, w->myPlaybackNumber);
     return highest;
 }

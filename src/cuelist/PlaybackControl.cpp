@@ -74,8 +74,8 @@ void paintWindowColours(frmPlayBackControl &w, int32_t colour)
 void resetPlaybackBackColours()
 {
     const auto &manager = frmPlayBackManager::instance();
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        if (frmPlayBackControl *w = manager.playbackWindows[size_t(i)])
+    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
+        if (frmPlayBackControl *w = manager.playbackWindow(i))
             paintWindowColours(*w, kIdleBackColour);
     }
 }

@@ -343,8 +343,8 @@ bool frmSequenceShortcuts::pageHasLoadedSequence(const QString &page) const
 {
     const auto &manager = frmPlayBackManager::instance();
     const QString folder = storedPageFolder(page);
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
+        const frmPlayBackControl *w = manager.playbackWindow(i);
         if (w && paths::toStored(w->returnCurrentSequence(true)).startsWith(folder))
             return true;
     }
@@ -357,8 +357,8 @@ int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
     const QString base = storedPageFolder(currentPage) + name;
     const QString lower = base + QStringLiteral(".qsq");
     const QString upper = base + QStringLiteral(".QSQ");
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
+        const frmPlayBackControl *w = manager.playbackWindow(i);
         if (!w)
             continue;
         // A playback fading out to clear still plays the button until its fade has ended.

@@ -49,8 +49,8 @@ namespace {
 template<class F> void scanRegistry(const frmPlayBackManager &m, F &&f)
 {
     const int32_t count = m.DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(m.playbackWindows.size()); ++i) {
-        if (frmPlayBackControl *w = m.playbackWindows[size_t(i)]) {
+    for (int32_t i = 1; i <= count; ++i) {
+        if (frmPlayBackControl *w = m.playbackWindow(i)) {
             if (!f(*w))
                 return;
         }

@@ -153,13 +153,39 @@ template<class F> void frmPlayBackManager::forEachWithNumber(int32_t n, F &&f) c
 {
     // The count is read once; the registry may hold fewer entries after an unload.
     const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->myPlaybackNumber == n) {
-            if (!f(*w))
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaybackSet::Entry *p = playbackAt(i);
+        if (p && p->number == n) {
+            if (frmPlayBackControl *w = playbackWindow(i); w && !f(*w))
                 return;
         }
     }
+}
+
+PlaybackSet::Entry *frmPlayBackManager::playbackAt(int32_t index) const
+{
+    if (index < 1 || index >= int32_t(playbackEntries_.size()))
+        return nullptr;
+    return playbackEntries_[size_t(index)].lock().get();
+}
+
+frmPlayBackControl *frmPlayBackManager::playbackWindow(int32_t index) const
+{
+    if (index < 1 || index >= int32_t(playbackWindows.size()))
+        return nullptr;
+    QPointer<frmPlayBackControl> &w = playbackWindows[size_t(index)];
+    if (w)
+        return w;
+    std::shared_ptr<PlaybackSet::Entry> p = playbackEntries_[size_t(index)].lock();
+    if (!p)
+        return nullptr;
+    const int32_t number = p->number;
+    w = new frmPlayBackControl(std::move(p), workspace_);
+    workspace_->addSubWindow(w);
+    registerWindow(w);
+    w->hide();
+    w->setMyPlayBackNumber(number);
+    return w;
 }
 
 frmPlayBackControl *frmPlayBackManager::playbackWithNumber(int32_t number) const
@@ -172,21 +198,27 @@ frmPlayBackControl *frmPlayBackManager::playbackWithNumber(int32_t number) const
     return found;
 }
 
-frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
+PlaybackSet::Entry &frmPlayBackManager::createPlayback(int32_t number)
 {
     ++DocumentCount;
     playbackWindows.resize(size_t(DocumentCount) + 1);
+    playbackEntries_.resize(size_t(DocumentCount) + 1);
     const PlaybackSet::Masters masters {
         frmPageSubmasters::instance().grandMasterValue(), MasterFader::masterDimmerValue()};
-    auto *w = new frmPlayBackControl(playbackSet().create(number, masters), workspace_);
-    workspace_->addSubWindow(w);
-    registerWindow(w);
-    w->hide();
-    w->originalHeading = QStringLiteral("  Playback #: ") + QString::number(number);
-    w->Tag = QString::number(DocumentCount);
-    w->setMyPlayBackNumber(number);
-    playbackWindows[size_t(DocumentCount)] = w;
-    return w;
+    std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(number, masters);
+    p->heading = QStringLiteral("  Playback #: ") + QString::number(number);
+    p->tag = QString::number(DocumentCount);
+    // The index may have held a playback before an unload lowered the count: the new one
+    // takes its place, with a window of its own.
+    playbackWindows[size_t(DocumentCount)] = nullptr;
+    playbackEntries_[size_t(DocumentCount)] = p;
+    return *p;
+}
+
+frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
+{
+    createPlayback(number);
+    return playbackWindow(DocumentCount);
 }
 
 void frmPlayBackManager::applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading)
@@ -210,14 +242,15 @@ void frmPlayBackManager::clkAddPlaybackControl(
         // Reserving a hidden playback to show it clears it. The desk's buttons play on hidden
         // playbacks, so one that runs or holds a sequence file is passed over: clearing it
         // would take its look off the stage or its sequence out of the button.
-        for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-            frmPlayBackControl *w = playbackWindows[size_t(i)];
-            if (w && !w->Visible() && (!makeVisible || isFree(w->entry()))) {
-                hidden = w;
-                break;
-            }
+        int32_t hiddenIndex = 0;
+        for (int32_t i = 1; i <= DocumentCount && !hiddenIndex; ++i) {
+            const PlaybackSet::Entry *p = playbackAt(i);
+            if (p && !transport::shown(*p) && (!makeVisible || isFree(*p)))
+                hiddenIndex = i;
         }
-        if (hidden) {
+        if (hiddenIndex && makeVisible)
+            hidden = playbackWindow(hiddenIndex);
+        if (hiddenIndex) {
             if (makeVisible) {
                 // The desk goes on with the playback by its number, which need not be its
                 // place in the registry.
@@ -256,11 +289,8 @@ void frmPlayBackManager::clkAddPlaybackControl(
         }
     }
     // The submaster panel sets up the fader column of the playback at the highest index.
-    if (DocumentCount >= 1 && DocumentCount < int32_t(playbackWindows.size())) {
-        if (frmPlayBackControl *last = playbackWindows[size_t(DocumentCount)])
-            Submaster::instance().loadAnotherFader(
-                last->myPlaybackNumber, last->PlaybackAlias, QString::number(last->myPlaybackNumber));
-    }
+    if (const PlaybackSet::Entry *last = playbackAt(DocumentCount))
+        Submaster::instance().loadAnotherFader(last->number, last->alias, QString::number(last->number));
 }
 
 frmPlayBackControl *frmPlayBackManager::findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible)
@@ -355,9 +385,13 @@ int32_t frmPlayBackManager::returnNumberOfPlaybacksActive() const
 
 int32_t frmPlayBackManager::returnDocNumberWithCaption(const QString &Caption) const
 {
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+    for (int32_t i = 1; i <= DocumentCount; ++i) {
+        const PlaybackSet::Entry *p = playbackAt(i);
+        if (!p)
+            continue;
+        // A playback without its window yet has the caption a window would show.
         const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->Caption() == Caption)
+        if ((w ? w->Caption() : p->caption) == Caption)
             return i;
     }
     return 1;
@@ -386,9 +420,10 @@ void frmPlayBackManager::reDimAllPlaybackControls()
 {
     const int32_t count = DocumentCount;
     for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        if (frmPlayBackControl *w = playbackWindows[size_t(i)])
+        if (frmPlayBackControl *w = playbackWindow(i))
             unloadPlaybackWindow(*this, *w);
         playbackWindows[size_t(i)] = nullptr;
+        playbackEntries_[size_t(i)].reset();
     }
 }
 
@@ -396,9 +431,11 @@ void frmPlayBackManager::playbackWindowUnloaded(frmPlayBackControl *window)
 {
     playbackSet().remove(&window->entry());
     DocumentCount = std::max(DocumentCount - 1, 0);
-    for (auto &entry : playbackWindows) {
-        if (entry == window)
-            entry = nullptr;
+    for (size_t i = 0; i < playbackWindows.size(); ++i) {
+        if (playbackWindows[i] == window) {
+            playbackWindows[i] = nullptr;
+            playbackEntries_[i].reset();
+        }
     }
 }
 
@@ -622,11 +659,12 @@ void frmPlayBackManager::hidePlayback(int32_t n)
 void frmPlayBackManager::refreshShortcuts(int32_t playbackNumber, bool allPlaybacks)
 {
     const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (!w || (!allPlaybacks && w->myPlaybackNumber != playbackNumber))
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaybackSet::Entry *p = playbackAt(i);
+        if (!p || (!allPlaybacks && p->number != playbackNumber))
             continue;
-        w->loadShortcutsOnFrame();
+        if (frmPlayBackControl *w = playbackWindow(i))
+            w->loadShortcutsOnFrame();
         if (!allPlaybacks)
             return;
     }
@@ -655,10 +693,10 @@ void frmPlayBackManager::showRunningPlaybacks()
     // and its window comes up once the engines of the tick are done. One whose fade-out
     // ended in the tick has let its sequence go and stays hidden.
     const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && w->entry().ranLastTick && !w->Visible())
-            showBehind(w);
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaybackSet::Entry *p = playbackAt(i);
+        if (p && p->ranLastTick && !transport::shown(*p))
+            showBehind(playbackWindow(i));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,10 +43,16 @@ public:
     void Form_Unload();
 
     // ---- playback registry ----
-    // Entries 1..DocumentCount in creation order; entry 0 is never used. An entry is empty
-    // once its window has gone.
-    std::vector<QPointer<frmPlayBackControl>> playbackWindows {nullptr};
+    // Entries 1..DocumentCount in creation order; entry 0 is never used. A playback's
+    // window is made the first time it is asked for (playbackWindow), so an entry holds
+    // none until then; it is empty again once its playback has ended. Asking for a view
+    // changes no playback, so the const lookups may make one.
+    mutable std::vector<QPointer<frmPlayBackControl>> playbackWindows {nullptr};
     int32_t DocumentCount = 0;
+    // The window of the playback at registry index 1..DocumentCount, made (showing its
+    // playback as it stands, hidden) the first time it is asked for; none for an index
+    // whose playback has ended.
+    frmPlayBackControl *playbackWindow(int32_t index) const;
 
     // Reserves a hidden playback window or creates one: forceNumber 0 any playback, above
     // 0 playback forceNumber, below 0 none.
@@ -170,6 +177,12 @@ protected:
 private:
     bool visualizerVisible_ = false;
     template<class F> void forEachWithNumber(int32_t n, F &&f) const;
+    // The playback of each registry entry, beside playbackWindows; the playback set owns it.
+    std::vector<std::weak_ptr<PlaybackSet::Entry>> playbackEntries_ {{}};
+    // The playback at registry index, or none.
+    PlaybackSet::Entry *playbackAt(int32_t index) const;
+    // A new playback at the next registry index, its window not made yet.
+    PlaybackSet::Entry &createPlayback(int32_t number);
     frmPlayBackControl *createPlaybackWindow(int32_t number);
     void applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading);
     int32_t loadSequenceOnce(int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade,

@@ -809,8 +809,9 @@ void frmTop::cmdProgramingMode_Click()
         hidePlaybackStrip();
     cmdLayers[0]->show();
     showWindowsNamed(QStringLiteral("FixtureList"), false);
-    for (frmPlayBackControl *playback : frmPlayBackManager::instance().playbackWindows)
-        if (playback)
+    const frmPlayBackManager &manager = frmPlayBackManager::instance();
+    for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
+        if (frmPlayBackControl *playback = manager.playbackWindow(i))
             playback->events->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;

@@ -268,8 +268,8 @@ namespace {
 // no scene recorded, neither live nor altered. 0 when every playback holds something.
 int32_t firstEmptyPlayback(const frmPlayBackManager &manager)
 {
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
+        const frmPlayBackControl *w = manager.playbackWindow(i);
         if (!w || w->myPlaybackNumber <= 0)
             continue;
         const int32_t n = w->myPlaybackNumber;

@@ -78,8 +78,8 @@ int32_t Main::checkForLargestChaser() const
 {
     const auto &m = frmPlayBackManager::instance();
     std::vector<int32_t> steps;
-    for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i)
-        if (const frmPlayBackControl *w = m.playbackWindows[size_t(i)])
+    for (int32_t i = 1; i <= m.DocumentCount; ++i)
+        if (const frmPlayBackControl *w = m.playbackWindow(i))
             steps.push_back(w->giveMeMaxStep());
     return DeskStepTables::largestChaser(steps);
 }

@@ -185,8 +185,8 @@ void PanelRecorder::takeStaticSnapshot()
             d.channelOwnerPlayback[c] = current;
     // The events are taken from a copy of each list: handing an event to the new playback
     // may change the list it came from (the new playback's own among them).
-    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
+        frmPlayBackControl *w = manager.playbackWindow(i);
         if (!w)
             continue;
         const std::shared_ptr<EventCollection> events = playbackentry::presetEvents(w->entry());

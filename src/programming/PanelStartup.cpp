@@ -134,8 +134,8 @@ void PanelStartup::closeProgram(bool click, const QString &startNew)
     actions.stopPlaybacks = [] {
         auto &manager = frmPlayBackManager::instance();
         manager.HiResTimer1.stop();
-        for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i)
-            if (frmPlayBackControl *w = manager.playbackWindows[size_t(i)])
+        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
+            if (frmPlayBackControl *w = manager.playbackWindow(i))
                 w->engine().pause();
     };
     actions.savePanelPosition

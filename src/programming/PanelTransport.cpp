@@ -192,8 +192,8 @@ std::vector<int32_t> PanelTransport::shownPlaybackNumbers()
 {
     const auto &m = manager();
     std::vector<int32_t> numbers;
-    for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i)
-        if (const frmPlayBackControl *w = m.playbackWindows[size_t(i)])
+    for (int32_t i = 1; i <= m.DocumentCount; ++i)
+        if (const frmPlayBackControl *w = m.playbackWindow(i))
             if (std::find(numbers.begin(), numbers.end(), w->myPlaybackNumber) == numbers.end())
                 numbers.push_back(w->myPlaybackNumber);
     return numbers;
@@ -688,8 +688,8 @@ void PanelTransport::updateLoadedPlaybackCollection()
     loadedPlaybacks.clear();
     try {
         const auto &m = manager();
-        for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i) {
-            const frmPlayBackControl *w = m.playbackWindows[size_t(i)];
+        for (int32_t i = 1; i <= m.DocumentCount; ++i) {
+            const frmPlayBackControl *w = m.playbackWindow(i);
             if (!w || !w->Visible())
                 continue;
             const QString key = QString::number(w->myPlaybackNumber);
@@ -717,8 +717,7 @@ void PanelTransport::cmdOveride_ItemPicked(int32_t, const QString &caption)
         auto &m = manager();
         // The window found by its caption gives its playback number; with none, playback 1.
         const int32_t position = m.returnDocNumberWithCaption(caption);
-        const frmPlayBackControl *w
-            = position < int32_t(m.playbackWindows.size()) ? m.playbackWindows[size_t(position)] : nullptr;
+        const frmPlayBackControl *w = m.playbackWindow(position);
         desk().currentPlayback = w && w->Caption() == caption ? w->myPlaybackNumber : 1;
         m.UpdateMainDisplay(desk().currentPlayback);
         selectCurrentChaserActiveFixtures();

@@ -389,8 +389,8 @@ void frmSequenceWizard::takeFreePlayback()
 {
     frmPlayBackManager &m = manager();
     DeskState &d = desk();
-    for (int32_t i = 1; i <= m.DocumentCount && i < static_cast<int32_t>(m.playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = m.playbackWindows[static_cast<size_t>(i)];
+    for (int32_t i = 1; i <= m.DocumentCount; ++i) {
+        frmPlayBackControl *w = m.playbackWindow(i);
         if (!w)
             continue;
         const int32_t number = w->myPlaybackNumber;

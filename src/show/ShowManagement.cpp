@@ -315,8 +315,9 @@ void loadConfiguration(const QString &fileName, int16_t action)
             // sequence and channels go (its window stays), and the button desk takes the
             // show before's page away before any refresh could write its buttons' state
             // into the new show's folder.
-            for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
-                if (w)
+            const frmPlayBackManager &manager = frmPlayBackManager::instance();
+            for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
+                if (frmPlayBackControl *w = manager.playbackWindow(i))
                     w->clearsequence();
             if (frmSequenceShortcuts *buttonDesk = windowSlot<frmSequenceShortcuts>())
                 buttonDesk->putPageAway();

@@ -64,9 +64,10 @@ std::vector<QWidget *> windowsNamed(const QString &name)
 {
     std::vector<QWidget *> found;
     if (name == kPlaybackWindow) {
-        for (const auto &p : frmPlayBackManager::instance().playbackWindows) {
-            if (p)
-                found.push_back(p.data());
+        const frmPlayBackManager &manager = frmPlayBackManager::instance();
+        for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i) {
+            if (frmPlayBackControl *p = manager.playbackWindow(i))
+                found.push_back(p);
         }
         return found;
     }

@@ -30,7 +30,7 @@ namespace {
 class PlaybackCommandsTest : public test::PlaybackFixture {
 protected:
     frmPlayBackManager &manager() { return frmPlayBackManager::instance(); }
-    frmPlayBackControl &at(int index) { return *manager().playbackWindows.at(size_t(index)); }
+    frmPlayBackControl &at(int index) { return *manager().playbackWindow(index); }
     static void size(frmPlayBackControl &p, int32_t steps)
     {
         p.cuelist().setStepCount(steps);

@@ -33,7 +33,7 @@ protected:
         tables::redimForMoreUniverses(desk(), 512);
     }
     frmPlayBackManager &manager() { return frmPlayBackManager::instance(); }
-    frmPlayBackControl &at(int index) { return *manager().playbackWindows.at(size_t(index)); }
+    frmPlayBackControl &at(int index) { return *manager().playbackWindow(index); }
     // The start-up's playbacks 1 to 8, hidden and empty.
     void createStartupPlaybacks()
     {
@@ -79,7 +79,7 @@ TEST_F(PlaybackRegistryTest, CreatesOrReservesPlaybacksByCase)
     const auto eightShown = [&](frmPlayBackManager &m) {
         eightHidden(m);
         for (int i = 1; i <= 8; ++i)
-            m.playbackWindows[size_t(i)]->show();
+            m.playbackWindow(i)->show();
     };
     const std::vector<CreationCase> cases = {
         {"any playback: the first hidden one is shown, made current and cleared", eightHidden, 0, false, true,
@@ -115,7 +115,7 @@ TEST_F(PlaybackRegistryTest, CreatesOrReservesPlaybacksByCase)
         EXPECT_EQ(m.DocumentCount, c.documentCount);
         EXPECT_EQ(desk().currentPlayback, c.currentPlayback == -1 ? 77 : c.currentPlayback);
         ASSERT_LT(size_t(c.index), m.playbackWindows.size());
-        frmPlayBackControl &w = *m.playbackWindows[size_t(c.index)];
+        frmPlayBackControl &w = *m.playbackWindow(c.index);
         EXPECT_EQ(w.Tag, QString::fromLatin1(c.tag));
         EXPECT_EQ(w.myPlaybackNumber, c.number);
         EXPECT_EQ(w.Visible(), c.visible);
