@@ -25,6 +25,7 @@
 #include "palettes/model/PalettePanel.h"
 #include "palettes/model/PresetFile.h"
 #include "platform/ButtonPlus.h"
+#include "platform/NamedMenuItem.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
@@ -46,13 +47,6 @@
 
 namespace quill {
 namespace {
-
-QAction *addItem(QMenu *menu, const char *name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
 
 // The dialog writes into the palette's category and reopens the page of its category.
 frmAddPreset &addPresetDialog(frmPalettes &palette)
@@ -86,24 +80,24 @@ PaletteMenus::PaletteMenus(frmPalettes &palette)
 {
     clkPresetMenuButton = new QMenu(QStringLiteral("Preset Menu Button"), &w_);
     clkPresetMenuButton->setObjectName(QStringLiteral("clkPresetMenuButton"));
-    clkDeletePreset = addItem(clkPresetMenuButton, "clkDeletePreset", QStringLiteral("Delete Preset"));
-    clkPresetCurrentLook = addItem(
+    clkDeletePreset = addNamedItem(clkPresetMenuButton, "clkDeletePreset", QStringLiteral("Delete Preset"));
+    clkPresetCurrentLook = addNamedItem(
         clkPresetMenuButton, "clkPresetCurrentLook", QStringLiteral("Re-Save Preset USING Current Look"));
-    clkChangePresetrepresetation = addItem(clkPresetMenuButton, "clkChangePresetrepresetation",
+    clkChangePresetrepresetation = addNamedItem(clkPresetMenuButton, "clkChangePresetrepresetation",
         QStringLiteral("Change/Edit  Preset Representation"));
-    clkCreateButtonFromPreset = addItem(
+    clkCreateButtonFromPreset = addNamedItem(
         clkPresetMenuButton, "clkCreateButtonFromPreset", QStringLiteral("Create Button From This Preset"));
     clkMovePresetPosition
-        = addItem(clkPresetMenuButton, "clkMovePresetPosition", QStringLiteral("Move Preset Position"));
-    clkResetPresetPositions = addItem(
+        = addNamedItem(clkPresetMenuButton, "clkMovePresetPosition", QStringLiteral("Move Preset Position"));
+    clkResetPresetPositions = addNamedItem(
         clkPresetMenuButton, "clkResetPresetPositions", QStringLiteral("Reset Preset Button Positions"));
-    clkRegenPresets = addItem(clkPresetMenuButton, "clkRegenPresets",
+    clkRegenPresets = addNamedItem(clkPresetMenuButton, "clkRegenPresets",
         QStringLiteral("Auto Regenerate All Presets from Fixture Profile Information"));
     clkPresetMenuButton->addSeparator();
     clkShowPresetDataList
-        = addItem(clkPresetMenuButton, "clkShowPresetDataList", QStringLiteral("Show Preset Data List"));
+        = addNamedItem(clkPresetMenuButton, "clkShowPresetDataList", QStringLiteral("Show Preset Data List"));
     clkShowPresetDataList->setCheckable(true);
-    updateSequences = addItem(clkPresetMenuButton, "updateSequences",
+    updateSequences = addNamedItem(clkPresetMenuButton, "updateSequences",
         QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"));
     connect(clkDeletePreset, &QAction::triggered, this, &PaletteMenus::clkDeletePreset_Click);
     connect(clkPresetCurrentLook, &QAction::triggered, this, &PaletteMenus::clkPresetCurrentLook_Click);
@@ -123,9 +117,9 @@ PaletteMenus::PaletteMenus(frmPalettes &palette)
 
     clkGroups = new QMenu(QStringLiteral("Groups Menu"), &w_);
     clkGroups->setObjectName(QStringLiteral("clkGroups"));
-    clkDeleteGroup = addItem(clkGroups, "clkDeleteGroup", QStringLiteral("Delete Group"));
-    clkRenameGroup = addItem(clkGroups, "clkRenameGroup", QStringLiteral("Rename Group"));
-    clkCreateGroupFromSelectedFixtures = addItem(clkGroups, "clkCreateGroupFromSelectedFixtures",
+    clkDeleteGroup = addNamedItem(clkGroups, "clkDeleteGroup", QStringLiteral("Delete Group"));
+    clkRenameGroup = addNamedItem(clkGroups, "clkRenameGroup", QStringLiteral("Rename Group"));
+    clkCreateGroupFromSelectedFixtures = addNamedItem(clkGroups, "clkCreateGroupFromSelectedFixtures",
         QStringLiteral("Create Group From Selected Fixtures"));
     connect(clkDeleteGroup, &QAction::triggered, this, &PaletteMenus::clkDeleteGroup_Click);
     connect(clkRenameGroup, &QAction::triggered, this, &PaletteMenus::clkRenameGroup_Click);
@@ -134,12 +128,12 @@ PaletteMenus::PaletteMenus(frmPalettes &palette)
 
     clkTabMenu = new QMenu(QStringLiteral("Tab Menu"), &w_);
     clkTabMenu->setObjectName(QStringLiteral("clkTabMenu"));
-    clkRenameTab = addItem(clkTabMenu, "clkRenameTab", QStringLiteral("Rename Tab"));
+    clkRenameTab = addNamedItem(clkTabMenu, "clkRenameTab", QStringLiteral("Rename Tab"));
     connect(clkRenameTab, &QAction::triggered, this, &PaletteMenus::clkRenameTab_Click);
 
     clkFixtureList = new QMenu(QStringLiteral("FixturList"), &w_);
     clkFixtureList->setObjectName(QStringLiteral("clkFixtureList"));
-    QAction *all = addItem(clkFixtureList, "clkFixture", QStringLiteral("Fixture List"));
+    QAction *all = addNamedItem(clkFixtureList, "clkFixture", QStringLiteral("Fixture List"));
     connect(all, &QAction::triggered, this, [this] { clkFixture_Click(0); });
 }
 
