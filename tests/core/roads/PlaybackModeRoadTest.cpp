@@ -154,6 +154,17 @@ protected:
         return d;
     }
 
+    // What the mouse meets at a playback window's title bar and at its GO: the window and
+    // its button, no other window over them.
+    static void expectTitleAndGoInReach(frmPlayBackControl &w)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        const QPoint title(w.width() / 2, w.contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w.mapTo(&manager, title)), &w) << "its title bar is covered";
+        QPushButton *go = w.transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
+
     // A playback window in Programming Mode clear of the control palette and the
     // programming panel, whole in the main window's area, its last row on the screen.
     static void expectClearOfPaletteAndPanelAndWhole(const frmPlayBackControl &w)
@@ -467,10 +478,7 @@ TEST_F(PlaybackMode, TwoPlaybacksFirstShownInPlaybackModeStandOneAHeadBelowTheOt
     for (frmPlayBackControl *w : shown) {
         SCOPED_TRACE(w->windowTitle().toStdString());
         expectClearOfPaletteAndPanelAndWhole(*w);
-        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
-        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
-        QPushButton *go = w->transport->cmdGo;
-        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+        expectTitleAndGoInReach(*w);
     }
     // The first placed takes the column's top: nothing unplaced kept it from there.
     EXPECT_EQ(std::min(shown[0]->y(), shown[1]->y()), 0);
@@ -1294,10 +1302,7 @@ TEST_F(PlaybackMode, TheFirstPlaybackWindowsLeaveEveryPatchedHeadToTheMouse)
         for (frmPlayBackControl *w : shown) {
             SCOPED_TRACE(w->windowTitle().toStdString());
             expectClearOfPaletteAndPanelAndWhole(*w);
-            const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
-            EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
-            QPushButton *go = w->transport->cmdGo;
-            EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+            expectTitleAndGoInReach(*w);
         }
     };
 
