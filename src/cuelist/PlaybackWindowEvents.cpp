@@ -6,6 +6,7 @@
 #include "cuelist/model/PlaybackWindowPlace.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/model/NewButtonPlace.h"
+#include "layout/fixture.h"
 #include "masters/Submaster.h"
 #include "platform/model/Twips.h"
 #include "show/clsScrolling.h"
@@ -225,6 +226,34 @@ void PlaybackWindowEvents::placeBesideThePanel()
     w_.raise();
 }
 
+namespace {
+
+// Where the layout's shown icons stand in `in`, each cut to the part of the layout in sight.
+std::vector<QRect> shownIcons(const fixture &layout, const QWidget *in)
+{
+    std::vector<QRect> icons;
+    const QPoint origin = layout.mapTo(in, QPoint(0, 0));
+    for (int32_t n = 1; n <= layout.lastIconNumber(); ++n) {
+        const FixtureIcon &icon = layout.Flable[size_t(n)];
+        if (!icon.Visible || icon.matrixForm)
+            continue;
+        const QRect seen = fixture::pixelRect(icon) & layout.rect();
+        if (!seen.isEmpty())
+            icons.push_back(seen.translated(origin));
+    }
+    // A matrix view's cells are picked on its picture.
+    if (const fixture::MatrixPicture &m = layout.pctMatrix; m.Visible) {
+        const QRect seen = QRect(twips::toPixelsRounded(m.Left), twips::toPixelsRounded(m.Top),
+                               twips::toPixelsRounded(m.Width), twips::toPixelsRounded(m.Height))
+            & layout.rect();
+        if (!seen.isEmpty())
+            icons.push_back(seen.translated(origin));
+    }
+    return icons;
+}
+
+} // namespace
+
 void PlaybackWindowEvents::takeFirstPlace()
 {
     QMdiArea *area = w_.mdiArea();
@@ -261,6 +290,7 @@ void PlaybackWindowEvents::takeFirstPlace()
     const QRect room = area->viewport()->rect();
     QList<QRect> keepClear;
     std::vector<QRect> playbacks;
+    std::vector<QRect> icons;
     QRect panel;
     QRect palette;
     // Playback Mode lays the button desk across the workspace from its left edge, a little
@@ -274,6 +304,8 @@ void PlaybackWindowEvents::takeFirstPlace()
             right = g.right();
         if (other == &w_ || !other->isVisible() || !other->widget())
             continue;
+        if (const auto *layout = qobject_cast<const fixture *>(other->widget()))
+            icons = shownIcons(*layout, area->viewport());
         // A window still waiting for its place (shown in Playback Mode, placed after this one
         // now that Programming Mode shows the panel) stands where it will not stay.
         if (auto *playback = qobject_cast<frmPlayBackControl *>(other);
@@ -324,6 +356,9 @@ void PlaybackWindowEvents::takeFirstPlace()
     QWidget *go = w_.transport->cmdGo;
     const int head = go->mapTo(&w_, QPoint(0, go->height())).y() + frame.left();
     const int lowestTop = std::min(panel.top(), room.bottom() + 1) - first.height();
+    // The operator picks the heads for the next look on the layout the column stands over.
+    constexpr int kGapBelowIcons = 6;
+    first = playbackPlaces::firstPlaceBelowIcons(first, lowestTop, icons, kGapBelowIcons);
     const QRect place = playbackPlaces::cascadePlace(first, lowestTop, playbacks, head, frame.top());
     // A workspace smaller than the window has no place for it beside the panel: it stays
     // where it was brought whole above.

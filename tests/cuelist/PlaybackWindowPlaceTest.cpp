@@ -75,5 +75,60 @@ TEST(PlaybackWindowPlaceTest, AColumnNoTallerThanTheWindowHasItsOnePlace)
     EXPECT_EQ(cascadePlace(kFirst, kLowestTop, {at(0)}, 0, kTitle), kFirst);
 }
 
+// The column beside the palette at 1280 x 1024 (as kFirst) over a layout whose icons
+// (86 x 65 pixels, in rows from the layout's top left at 634) the patch put there.
+TEST(PlaybackWindowPlaceTest, TheColumnStartsBelowTheIconsInItsWidthWhereAWholeWindowStillFits)
+{
+    constexpr int kGap = 6;
+    const auto icon = [](int left, int top) { return QRect(left, top, 86, 65); };
+    struct Case {
+        const char *what;
+        std::vector<QRect> icons;
+        int expectedTop;
+    };
+    const Case cases[] = {
+        {"no icons", {}, 0},
+        {"four heads in the layout's first row", {icon(640, 10), icon(730, 10), icon(820, 10), icon(910, 10)},
+            10 + 65 + kGap},
+        {"the lowest of two rows counts", {icon(640, 10), icon(640, 80)}, 80 + 65 + kGap},
+        {"an icon left of the column, over the palette's room", {icon(500, 10)}, 0},
+        {"an icon right of the column", {icon(kFirst.right() + 1, 10)}, 0},
+        {"an icon touching the column's left edge by one pixel", {icon(kFirst.left() - 85, 10)},
+            10 + 65 + kGap},
+        {"an icon below the panel, out of the column", {icon(640, kLowestTop + kFirst.height())}, 0},
+        {"icons down to where the window just fits", {icon(640, kLowestTop - 65 - kGap)}, kLowestTop},
+        {"one pixel lower: no whole window below them, the column's top",
+            {icon(640, kLowestTop - 65 - kGap + 1)}, 0},
+        {"a layout full of icons down the column", {icon(640, 10), icon(640, 200), icon(640, 420)}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect place = firstPlaceBelowIcons(kFirst, kLowestTop, c.icons, kGap);
+        EXPECT_EQ(place, at(c.expectedTop));
+        if (place != kFirst) {
+            for (const QRect &i : c.icons)
+                EXPECT_FALSE(place.intersects(i)) << "over an icon at " << i.left() << "," << i.top();
+        }
+    }
+    // A column no taller than the window keeps its one place.
+    EXPECT_EQ(firstPlaceBelowIcons(kFirst, -20, {icon(640, 10)}, kGap), kFirst);
+}
+
+// Below the icons the cascade runs as from the column's top: heads in sight down to the
+// lowest place, then the next round a title bar lower, never covering an icon.
+TEST(PlaybackWindowPlaceTest, BelowTheIconsTheCascadeKeepsToTheRoomLeft)
+{
+    const std::vector<QRect> icons {QRect(640, 10, 86, 65)};
+    const QRect top = firstPlaceBelowIcons(kFirst, kLowestTop, icons, 6);
+    ASSERT_EQ(top, at(81));
+    std::vector<QRect> shown;
+    for (int n = 0; n < 4; ++n) {
+        shown.push_back(cascadePlace(top, kLowestTop, shown, kStep, kTitle));
+        EXPECT_FALSE(shown.back().intersects(icons.front())) << "window " << n + 1;
+        EXPECT_LE(shown.back().top(), kLowestTop) << "window " << n + 1;
+    }
+    EXPECT_EQ(shown, (std::vector<QRect> {at(81), at(147), at(105), at(129)}));
+}
+
 } // namespace
 } // namespace quill::playbackPlaces

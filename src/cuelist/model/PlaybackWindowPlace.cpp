@@ -50,4 +50,17 @@ QRect cascadePlace(
     return first;
 }
 
+QRect firstPlaceBelowIcons(const QRect &first, int lowestTop, const std::vector<QRect> &icons, int gap)
+{
+    if (lowestTop < first.top())
+        return first;
+    const QRect column(first.topLeft(), QPoint(first.right(), lowestTop + first.height() - 1));
+    int top = first.top();
+    for (const QRect &icon : icons) {
+        if (icon.intersects(column))
+            top = std::max(top, icon.bottom() + 1 + gap);
+    }
+    return top <= lowestTop ? first.translated(0, top - first.top()) : first;
+}
+
 } // namespace quill::playbackPlaces

@@ -21,4 +21,11 @@ namespace quill::playbackPlaces {
 QRect cascadePlace(
     const QRect &first, int lowestTop, const std::vector<QRect> &others, int step, int titleHeight);
 
+// The column's top place moved down to stand `gap` below the lowest of `icons` (the fixture
+// layout's icons, pixels of the workspace) that stand in the column, so the patched fixtures
+// beside and above the playback windows stay in sight and can be picked. Taken only where a
+// whole window still stands there, no lower than `lowestTop`; else `first`: a layout full of
+// icons down the column's width leaves the column where it is.
+QRect firstPlaceBelowIcons(const QRect &first, int lowestTop, const std::vector<QRect> &icons, int gap);
+
 } // namespace quill::playbackPlaces

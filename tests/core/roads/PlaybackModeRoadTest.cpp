@@ -154,6 +154,17 @@ protected:
         return d;
     }
 
+    // What the mouse meets at a playback window's title bar and at its GO: the window and
+    // its button, no other window over them.
+    static void expectTitleAndGoInReach(frmPlayBackControl &w)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        const QPoint title(w.width() / 2, w.contentsMargins().top() / 2);
+        EXPECT_EQ(manager.childAt(w.mapTo(&manager, title)), &w) << "its title bar is covered";
+        QPushButton *go = w.transport->cmdGo;
+        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+    }
+
     // A playback window in Programming Mode clear of the control palette and the
     // programming panel, whole in the main window's area, its last row on the screen.
     static void expectClearOfPaletteAndPanelAndWhole(const frmPlayBackControl &w)
@@ -467,10 +478,7 @@ TEST_F(PlaybackMode, TwoPlaybacksFirstShownInPlaybackModeStandOneAHeadBelowTheOt
     for (frmPlayBackControl *w : shown) {
         SCOPED_TRACE(w->windowTitle().toStdString());
         expectClearOfPaletteAndPanelAndWhole(*w);
-        const QPoint title(w->width() / 2, w->contentsMargins().top() / 2);
-        EXPECT_EQ(manager.childAt(w->mapTo(&manager, title)), w) << "its title bar is covered";
-        QPushButton *go = w->transport->cmdGo;
-        EXPECT_EQ(manager.childAt(go->mapTo(&manager, go->rect().center())), go) << "its GO is covered";
+        expectTitleAndGoInReach(*w);
     }
     // The first placed takes the column's top: nothing unplaced kept it from there.
     EXPECT_EQ(std::min(shown[0]->y(), shown[1]->y()), 0);
@@ -1251,6 +1259,75 @@ TEST_F(PlaybackMode, ThreeNewPlaybacksPressedInTurnEachKeepTheirTitleAndGoInSigh
         expectUsable(*newest);
     }
     EXPECT_EQ(dragged.pos(), given) << "the place the operator gave it";
+}
+
+// The first show's road: four heads patched, Programming Mode, the first look recorded with
+// "Rec+" and a second playback made with "NEW Playback". Each window they show stands where
+// the operator uses it (its title bar and GO in reach) and leaves every head's icon to the
+// mouse, so the heads of the next look are picked with no window to drag aside first.
+TEST_F(PlaybackMode, TheFirstPlaybackWindowsLeaveEveryPatchedHeadToTheMouse)
+{
+    RoadRig::installShipped({"Quillmora Spot 12.FIX"});
+    openDesk();
+    rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 4);
+    dialogs().clearRecord();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    auto &manager = frmPlayBackManager::instance();
+    fixture &layout = fixture::instance();
+    ASSERT_EQ(layout.lastIconNumber(), 4);
+    const auto iconCentre
+        = [&layout](int n) { return fixture::pixelRect(layout.Flable[size_t(n)]).center(); };
+    std::vector<frmPlayBackControl *> shown;
+    const auto showsOneMore = [&manager, &shown] {
+        const size_t before = shown.size();
+        for (frmPlayBackControl *w : manager.playbackWindows) {
+            if (w && w->isVisible() && std::find(shown.begin(), shown.end(), w) == shown.end())
+                shown.push_back(w);
+        }
+        return shown.size() == before + 1;
+    };
+    const auto nameOf = [](const QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (!w->objectName().isEmpty())
+                return w->objectName().toStdString();
+        return std::string("nothing");
+    };
+    const auto expectHeadsAndWindowsInReach = [&] {
+        for (int n = 1; n <= 4; ++n) {
+            QWidget *met = manager.childAt(layout.mapTo(&manager, iconCentre(n)));
+            EXPECT_TRUE(met == &layout || layout.isAncestorOf(met))
+                << "head " << n << "'s icon is covered by " << nameOf(met);
+        }
+        for (frmPlayBackControl *w : shown) {
+            SCOPED_TRACE(w->windowTitle().toStdString());
+            expectClearOfPaletteAndPanelAndWhole(*w);
+            expectTitleAndGoInReach(*w);
+        }
+    };
+
+    RoadRig::selectOnLayout({1, 2});
+    click(Main::instance().cmdRecordAndAddScene);
+    settle();
+    ASSERT_TRUE(showsOneMore()) << "the first Rec+ showed no playback window";
+    {
+        SCOPED_TRACE("after the first Rec+");
+        expectHeadsAndWindowsInReach();
+    }
+    click(Main::instance().cmdCreateNew[0]);
+    settle();
+    ASSERT_TRUE(showsOneMore()) << "NEW Playback showed no playback window";
+    {
+        SCOPED_TRACE("after NEW Playback");
+        expectHeadsAndWindowsInReach();
+    }
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-first-show-playbacks")));
+
+    // The next look's heads, picked on the layout where the windows stand (a click on the
+    // third head, Ctrl and a click on the fourth).
+    RoadRig::selectOnLayout({3, 4});
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(layout.Flable[size_t(n)].isSelected(), n >= 3) << "head " << n;
 }
 
 } // namespace
