@@ -314,6 +314,7 @@ QWidget *Options::buildHardwarePage()
     txtArtNetDestination->setToolTip(QStringLiteral("Art-Net Destination (IP address)"));
     txtArtNetDestination->setPlaceholderText(kDefaultArtNetDestination);
     connect(txtArtNetDestination, &QLineEdit::editingFinished, this, &Options::applyArtNetDestination);
+    txtArtNetDestination->installEventFilter(this);
 
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
@@ -965,6 +966,15 @@ bool Options::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text2 && event->type() == QEvent::MouseButtonDblClick) {
         SelectStartup_Click();
+        return true;
+    }
+    // The box shows the address in use: a click on it selects the whole address, so that the
+    // one typed replaces it rather than landing in its middle. A second click, or any click
+    // once typing has begun, places the cursor as usual.
+    if (watched == txtArtNetDestination && event->type() == QEvent::MouseButtonPress
+        && !txtArtNetDestination->isModified() && !txtArtNetDestination->hasSelectedText()) {
+        txtArtNetDestination->setFocus(Qt::MouseFocusReason);
+        txtArtNetDestination->selectAll();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -173,6 +173,39 @@ TEST_F(MatrixEditorTest, TheGradientIsSampledCellByCellAndAnAngleTurnsIt)
     EXPECT_GT(matrix::longToRGB(colourOf(1, 1)).blue, 150) << "180 degrees: blue on the left";
 }
 
+// The message box opens on its hint; the first click in it, or the first key typed into it,
+// takes the hint away, so that what is typed is the whole message. A typed message stays
+// when the box is clicked again, and the Preview scrolls it.
+TEST_F(MatrixEditorTest, TheMessageBoxsHintGivesWayToWhatIsTyped)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdText);
+    QLineEdit *box = w.frmTextMatrix->TxtMsg;
+    const QString hint = box->text();
+    ASSERT_EQ(hint, QStringLiteral("Enter The Text To Scroll Here"));
+    struct Case {
+        const char *how;
+        bool clickFirst;
+    };
+    for (const Case c : {Case {"clicked, then typed", true}, Case {"typed into the focused box", false}}) {
+        SCOPED_TRACE(c.how);
+        box->setText(hint);
+        if (c.clickFirst)
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        else
+            box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("HELLO"));
+        EXPECT_EQ(box->text(), QStringLiteral("HELLO"));
+    }
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    EXPECT_EQ(box->text(), QStringLiteral("HELLO!"));
+    click(w.cmdPreview);
+    const QFontMetrics metrics(w.drawingFont());
+    EXPECT_EQ(steps(), 4 + metrics.horizontalAdvance(QStringLiteral("HELLO!")) + 1);
+}
+
 TEST_F(MatrixEditorTest, TextScrollsAcrossTheMatrixAsOneStepAPixel)
 {
     frmVeskoMatrix &w = editor();

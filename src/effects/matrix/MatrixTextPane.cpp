@@ -8,10 +8,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 
 namespace quill {
 
 using namespace matrix::controls;
+
+namespace {
+
+// The message box opens on this hint: a Preview left alone scrolls it, and the first press
+// in the box or key typed into it takes it away, so that what is typed is the whole message.
+const QString kMessageHint = QStringLiteral("Enter The Text To Scroll Here");
+
+} // namespace
 
 MatrixTextPane::MatrixTextPane(frmVeskoMatrix &editor, QWidget *parent)
     : QWidget(parent)
@@ -26,7 +35,8 @@ void MatrixTextPane::buildFont()
 {
     makeLabel(this, QStringLiteral("Enter The Text to Scroll Below"), QRect(8, 4, 300, 20))
         ->setObjectName(QStringLiteral("lblEnterText"));
-    TxtMsg = makeBox(this, "TxtMsg", QStringLiteral("Enter The Text To Scroll Here"), QRect(8, 26, 424, 28));
+    TxtMsg = makeBox(this, "TxtMsg", kMessageHint, QRect(8, 26, 424, 28));
+    TxtMsg->installEventFilter(this);
     makeLabel(this, QStringLiteral("Font Name :"), QRect(8, 64, 80, 24));
     TxtFont = makeBox(this, "TxtFont", QStringLiteral("Arial"), QRect(92, 64, 126, 24));
     CmdLblFont = makePush(this, "CmdLblFont", QStringLiteral("..."), QRect(220, 64, 28, 24));
@@ -171,6 +181,14 @@ void MatrixTextPane::chooseTextDirection(matrix::TextDirection direction)
     cRight->setThemeColor(lit(matrix::TextDirection::Right));
     cUp->setThemeColor(lit(matrix::TextDirection::Up));
     cDown->setThemeColor(lit(matrix::TextDirection::Down));
+}
+
+bool MatrixTextPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TxtMsg && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        && TxtMsg->text() == kMessageHint)
+        TxtMsg->clear();
+    return QWidget::eventFilter(watched, event);
 }
 
 std::shared_ptr<ClsMatrix> MatrixTextPane::buildTextFrames(int32_t width, int32_t height) const

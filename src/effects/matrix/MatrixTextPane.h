@@ -58,6 +58,9 @@ public:
     // The message's frames at a matrix of that size.
     std::shared_ptr<ClsMatrix> buildTextFrames(int32_t width, int32_t height) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildFont();
     void buildColours();

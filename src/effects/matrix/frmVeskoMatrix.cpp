@@ -877,9 +877,9 @@ void frmVeskoMatrix::createPreset()
     if (pane_ != Pane::Audio)
         writeFramesToPlayback(false);
     Main::instance().chkUseFadetime->setChecked(false);
-    sequenceProperties &dialog = sequenceProperties::instance();
-    dialog.show();
-    Formontop::setFormOnTop(&dialog, Formontop::kTopmost);
+    // Filled anew from the playback the frames went into, as the panel's save opens it: the
+    // dialog a save left hidden would offer the last button's name and home playback.
+    sequenceProperties::openForPlayback(desk().currentPlayback);
 }
 
 } // namespace quill

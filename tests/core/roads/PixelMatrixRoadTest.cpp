@@ -10,6 +10,7 @@
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/SequencePropertiesRules.h"
 #include "desk/sequenceProperties.h"
 #include "effects/matrix/MatrixColourPane.h"
 #include "effects/matrix/MatrixPictureOptions.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace quill::test {
 namespace {
@@ -532,6 +534,71 @@ TEST_F(ShippedMatrixRoadTest, AGradientSavedAfterATextTookTheMatrixKeepsItsColou
     EXPECT_GT(ticksShowing(previewed, frames.Count()), 0)
         << "the button never put a frame of the gradient on Art-Net";
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// Two effects saved with the editor's "Create Button", each previewed on a playback of its
+// own: each save opens on the playback just previewed, with the name box on its hint
+// rather than the last button's name, and each button names its own playback as its home,
+// so that the two buttons pressed on the desk play side by side.
+TEST_F(ShippedMatrixRoadTest, CreateButtonSavesEachEffectWithItsOwnPlaybackBesideTheLast)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    Main &panel = Main::instance();
+    auto &manager = frmPlayBackManager::instance();
+    frmVeskoMatrix &w = openTheWall();
+    const auto createButton = [&w](const QString &name) {
+        click(w.cmdCreatePreset);
+        ASSERT_TRUE(sequenceProperties::isLoaded());
+        sequenceProperties &dialog = sequenceProperties::instance();
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtButtonName->text(), seqprops::kNamePlaceholder) << name.toStdString();
+        dialog.txtButtonName->setText(name);
+        click(dialog.saveButton);
+        QApplication::processEvents();
+    };
+
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t gradient = desk().currentPlayback;
+    click(w.cmdColor);
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.pictureFrames);
+    const int32_t gradientSteps = w.pictureFrames->Count();
+    createButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    click(frmTop::instance().cmdProgramingMode);
+    click(panel.cmdCreateNew[0]);
+    const int32_t text = desk().currentPlayback;
+    ASSERT_NE(text, gradient);
+    click(w.cmdText);
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("HELLO"));
+    click(w.cmdPreview);
+    const int32_t textSteps = manager.getMaxSteps(text);
+    ASSERT_GT(textSteps, 0);
+    ASSERT_NE(textSteps, gradientSteps);
+    createButton(QStringLiteral("Text"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(dialogs().messages().empty()) << "no question about replacing a button";
+
+    for (const auto &[name, playback] :
+        {std::pair {QStringLiteral("Rainbow"), gradient}, {QStringLiteral("Text"), text}}) {
+        const SequenceResult<SequenceFile> saved = readSequenceFile(buttonFile(name));
+        ASSERT_TRUE(saved) << name.toStdString() << ": " << saved.error.toStdString();
+        EXPECT_EQ(saved.value->homePlayback, QString::number(playback)) << name.toStdString();
+    }
+    expectFileHoldsFrames(QStringLiteral("Rainbow"), *w.pictureFrames);
+    ASSERT_FALSE(HasFatalFailure());
+
+    w.close();
+    click(panel.cmdCreateNew[2]); // "CLEAR ALL"
+    pressButton(QStringLiteral("Rainbow"));
+    pressButton(QStringLiteral("Text"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager.getMaxSteps(gradient), gradientSteps) << "the text took the rainbow's playback";
+    EXPECT_EQ(manager.getMaxSteps(text), textSteps);
+    EXPECT_TRUE(manager.getChaserFlag(gradient));
+    EXPECT_TRUE(manager.getChaserFlag(text));
 }
 
 // Where a control or a hosted window stands on the screen (global pixels).

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,47 @@ TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
     EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.2"));
     EXPECT_TRUE(fakeArtNet().running);
+}
+
+// The destination box holds the address in use; an operator clicks into it anywhere and
+// types the new address: the click selects the old one whole, so the typed one replaces it.
+TEST_F(SettingsRoadTest, AnAddressTypedAfterAClickAnywhereInTheBoxReplacesTheOldOne)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    QLineEdit *box = o.txtArtNetDestination;
+    ASSERT_EQ(box->text(), kDefaultArtNetDestination);
+    const QFontMetrics metrics(box->font());
+    const int textWidth = metrics.horizontalAdvance(box->text());
+    struct Case {
+        const char *where;
+        int x;
+    };
+    for (const Case c : {Case {"in the middle of the address", textWidth / 2},
+             Case {"after its first digit", metrics.horizontalAdvance(QStringLiteral("2")) + 2},
+             Case {"right of the address", box->width() - 4}}) {
+        SCOPED_TRACE(c.where);
+        box->clearFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(c.x, box->height() / 2));
+        QTest::keyClicks(box, QStringLiteral("127.0.0.1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(dialogs().messages().empty()) << dialogs().messages().back().toStdString();
+        EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(box->text(), QStringLiteral("127.0.0.1"));
+        dialogs().clearRecord();
+        box->setText(kDefaultArtNetDestination);
+    }
+    // A second click places the cursor: the last digit typed over.
+    const QPoint end(box->width() - 4, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, end);
+    QTest::keyClicks(box, QStringLiteral("127.0.0.1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::mouseClick(box, Qt::LeftButton, {}, end);
+    QTest::mouseClick(box, Qt::LeftButton, {}, end);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.2"));
 }
 
 TEST_F(SettingsRoadTest, TheCaptionStillNamesArtNetAfterTheFirstSave)
