@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <algorithm>
 
@@ -122,6 +123,13 @@ private:
     void (*place_)(QWidget &);
 };
 
+QRect besideThePalette(QRect aboveThePanel, const DeskOnScreen &d)
+{
+    aboveThePanel.setLeft(d.palette.right() + 1);
+    aboveThePanel.setTop(d.palette.top());
+    return aboveThePanel;
+}
+
 // Playback Mode: the button desk is the working surface, so the view takes the room the
 // desk leaves below it, down to the workspace's bottom, at its right edge, beside the group
 // submasters' strips (laid out from the left) as far as the view's smallest width lets it.
@@ -173,9 +181,7 @@ void placeBeside(QWidget &window)
         setFrame(window, QRect(QPoint(outer.left(), room.top()), outer.size()));
         return;
     }
-    room.setLeft(d.palette.right() + 1);
-    room.setTop(d.palette.top());
-    setFrame(window, room);
+    setFrame(window, besideThePalette(room, d));
 }
 
 void placeOnThePanel(QWidget &window)
@@ -186,6 +192,14 @@ void placeOnThePanel(QWidget &window)
 }
 
 } // namespace
+
+QSize roomBesideThePalette(const QWidget &window)
+{
+    const DeskOnScreen d = deskOnScreen();
+    if (d.workspace.isNull() || d.palette.isNull())
+        return {};
+    return besideThePalette(aboveThePanel(d), d).marginsRemoved(frameMarginsFor(window)).size();
+}
 
 bool overTheDesksWorkingWindows(const QWidget &window)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 namespace quill {
@@ -26,5 +27,9 @@ bool overTheDesksWorkingWindows(const QWidget &window);
 // covers the palette's right-hand part rather than the panel. False, and nothing moved,
 // while the desk's main window is not in sight.
 bool placeOnThePanelAtTheRight(QWidget &window);
+// The inside size a window framed like this one has in the room right of the control
+// palette, from the palette's top down to the programming panel; empty while the desk's
+// main window or the palette is not in sight.
+QSize roomBesideThePalette(const QWidget &window);
 
 } // namespace quill
