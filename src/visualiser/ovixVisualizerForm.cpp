@@ -70,6 +70,13 @@ void ovixVisualizerForm::unloadIfLoaded()
         slot->close();
 }
 
+void ovixVisualizerForm::stepAsideOfTheMode()
+{
+    QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>();
+    if (slot && slot->isVisible() && overTheDesksWorkingWindows(*slot))
+        placeBesideThePalette(*slot);
+}
+
 ovixVisualizerForm &ovixVisualizerForm::openFresh()
 {
     unloadIfLoaded();

@@ -1258,5 +1258,29 @@ TEST_F(VisualiserRoadTest, InPlaybackModeTheViewOpensBelowTheButtonDeskLeavingIt
     EXPECT_FALSE(besideThePalette.intersects(onScreen(&Main::instance()))) << "over the programming panel";
 }
 
+// The view open when the operator switches mode steps aside of the windows the new mode
+// shows: opened beside the palette, it leaves the button desk whole in Playback Mode, and
+// back in Programming Mode it leaves the palette and the panel whole.
+TEST_F(VisualiserRoadTest, AModeSwitchLeavesTheModesWindowsUncoveredByTheOpenView)
+{
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    RoadRig::click(frmTop::instance().cmdPlaybackMode);
+    QApplication::processEvents();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(deskWindow.isVisible());
+    ASSERT_TRUE(w.isVisible());
+    const QRect inPlayback = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(inPlayback.intersects(onScreen(&deskWindow))) << "over the button desk";
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(inPlayback));
+
+    RoadRig::click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    const QRect inProgramming = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&frmPalettes::instance()))) << "over the palette";
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&Main::instance()))) << "over the panel";
+}
+
 } // namespace
 } // namespace quill::test
