@@ -17,12 +17,14 @@
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskGroupsPane.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/DeskMidiBindings.h"
 #include "desk/DeskMultiButtons.h"
 #include "desk/DeskWebRemote.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
+#include "desk/model/ButtonGroups.h"
 #include "desk/model/PageSettings.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -117,8 +119,14 @@ void DeskButtonMoves::Form_MouseMove(int32_t button, int32_t shift, double x, do
         if (movingButtonIndex > 0 && mode != QStringLiteral("Playback Only")
             && mode != QStringLiteral("User Only")) {
             snapToGrid(x, y, shift == 1 ? 0.2 : 0.04);
-            desk_.moveButton(movingButtonIndex, basic::roundHalfEven(snapX), basic::roundHalfEven(snapY));
-            const int32_t g = desk_.groupsPane->returnGroupAtPoint(x, y);
+            // The pointer is on the desk as shown: over a group brought onto a smaller desk
+            // the button joins it where the operator sees it, its place kept in the group's
+            // stored rectangle.
+            const ButtonGroups &groups = desk_.groupsPane->buttonGroups();
+            const QPointF place
+                = groups.storedForShown(basic::roundHalfEven(snapX), basic::roundHalfEven(snapY));
+            desk_.moveButton(movingButtonIndex, place.x(), place.y());
+            const int32_t g = groups.groupShownAt(x, y);
             if (g > 0 && hasLeftNeighbour(movingButtonIndex))
                 desk_.groupsPane->highlightFirstButtonInGroup(g, movingButtonIndex);
             else if (g > 0 && g < int32_t(desk_.groupsPane->shpHighLightSequence.size()))

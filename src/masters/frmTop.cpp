@@ -763,6 +763,7 @@ void frmTop::cmdPlaybackMode_Click()
     colourModeButtons(false);
     programmingShown_ = false;
     programingMode = getDualMode();
+    ovixVisualizerForm::stepAsideOfTheMode();
     showTime();
 }
 
@@ -815,6 +816,7 @@ void frmTop::cmdProgramingMode_Click()
             playback->events->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;
+    ovixVisualizerForm::stepAsideOfTheMode();
     showTime();
 }
 

@@ -9,7 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
+#include <algorithm>
 
 namespace quill {
 namespace {
@@ -20,6 +22,10 @@ struct DeskOnScreen {
     QRect workspace;
     QRect palette;
     QRect panel;
+    QRect buttonDesk;
+    QRect submasters;
+    // The right edge of what the group submasters show (their strips stand from the left).
+    int submastersInUseRight = 0;
 };
 
 DeskOnScreen deskOnScreen()
@@ -42,6 +48,19 @@ DeskOnScreen deskOnScreen()
             d.palette = onScreen;
         else if (name == QLatin1String("Main"))
             d.panel = onScreen;
+        else if (name == QLatin1String("frmSequenceShortcuts"))
+            d.buttonDesk = onScreen;
+        else if (name == QLatin1String("frmPageSubmasters")) {
+            d.submasters = onScreen;
+            d.submastersInUseRight = onScreen.left();
+            const QWidget *strips = frame->widget();
+            for (const QObject *o : strips->children()) {
+                const auto *control = qobject_cast<const QWidget *>(o);
+                if (control && control->isVisible() && !control->isWindow())
+                    d.submastersInUseRight = std::max(
+                        d.submastersInUseRight, strips->mapToGlobal(control->geometry().topRight()).x());
+            }
+        }
     }
     return d;
 }
@@ -104,6 +123,27 @@ private:
     void (*place_)(QWidget &);
 };
 
+QRect besideThePalette(QRect aboveThePanel, const DeskOnScreen &d)
+{
+    aboveThePanel.setLeft(d.palette.right() + 1);
+    aboveThePanel.setTop(d.palette.top());
+    return aboveThePanel;
+}
+
+// Playback Mode: the button desk is the working surface, so the view takes the room the
+// desk leaves below it, down to the workspace's bottom, at its right edge, beside the group
+// submasters' strips (laid out from the left) as far as the view's smallest width lets it.
+QRect belowTheButtonDesk(const QWidget &window, const DeskOnScreen &d)
+{
+    QRect room = d.workspace;
+    room.setTop(d.buttonDesk.bottom() + 1);
+    const QMargins frame = frameMarginsFor(window);
+    const int narrowest = window.minimumWidth() + frame.left() + frame.right();
+    const int besideTheStrips = d.submasters.isNull() ? room.left() : d.submastersInUseRight + 1;
+    room.setLeft(std::max(room.left(), std::min(besideTheStrips, room.right() + 1 - narrowest)));
+    return room;
+}
+
 void placeBeside(QWidget &window);
 void placeOnThePanel(QWidget &window);
 
@@ -132,14 +172,16 @@ void placeBeside(QWidget &window)
     if (d.workspace.isNull())
         return;
     QRect room = aboveThePanel(d);
+    if (d.palette.isNull() && !d.buttonDesk.isNull()) {
+        setFrame(window, belowTheButtonDesk(window, d));
+        return;
+    }
     if (d.palette.isNull()) {
         const QRect outer = atBottomRight(window, room);
         setFrame(window, QRect(QPoint(outer.left(), room.top()), outer.size()));
         return;
     }
-    room.setLeft(d.palette.right() + 1);
-    room.setTop(d.palette.top());
-    setFrame(window, room);
+    setFrame(window, besideThePalette(room, d));
 }
 
 void placeOnThePanel(QWidget &window)
@@ -151,11 +193,19 @@ void placeOnThePanel(QWidget &window)
 
 } // namespace
 
-bool overThePaletteOrThePanel(const QWidget &window)
+QSize roomBesideThePalette(const QWidget &window)
+{
+    const DeskOnScreen d = deskOnScreen();
+    if (d.workspace.isNull() || d.palette.isNull())
+        return {};
+    return besideThePalette(aboveThePanel(d), d).marginsRemoved(frameMarginsFor(window)).size();
+}
+
+bool overTheDesksWorkingWindows(const QWidget &window)
 {
     const DeskOnScreen d = deskOnScreen();
     const QRect frame = window.geometry().marginsAdded(frameMarginsFor(window));
-    return frame.intersects(d.palette) || frame.intersects(d.panel);
+    return frame.intersects(d.palette) || frame.intersects(d.panel) || frame.intersects(d.buttonDesk);
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 namespace quill {
@@ -11,12 +12,14 @@ namespace quill {
 
 // The 3-D view: the room right of the control palette, from the palette's top down to the
 // programming panel, where the fixture layout stands in Programming Mode. The view takes
-// the whole room, so the palette and the panel stay in sight and in reach. Without a
-// palette in sight (Playback Mode) it keeps its size at the right edge above the panel.
+// the whole room, so the palette and the panel stay in sight and in reach. In Playback
+// Mode, with the button desk in sight, it takes the room the desk leaves below it, beside
+// the group submasters' strips. With neither it keeps its size at the right edge above the
+// panel.
 void placeBesideThePalette(QWidget &window);
-// Whether the window's frame stands over the control palette or the programming panel as
-// they are in sight.
-bool overThePaletteOrThePanel(const QWidget &window);
+// Whether the window's frame stands over the control palette, the programming panel or the
+// button desk as they are in sight.
+bool overTheDesksWorkingWindows(const QWidget &window);
 
 // A window of fixed size that must leave the programming panel whole (the matrix editor,
 // whose effects the panel records and saves as buttons): standing on the panel at the
@@ -24,5 +27,9 @@ bool overThePaletteOrThePanel(const QWidget &window);
 // covers the palette's right-hand part rather than the panel. False, and nothing moved,
 // while the desk's main window is not in sight.
 bool placeOnThePanelAtTheRight(QWidget &window);
+// The inside size a window framed like this one has in the room right of the control
+// palette, from the palette's top down to the programming panel; empty while the desk's
+// main window or the palette is not in sight.
+QSize roomBesideThePalette(const QWidget &window);
 
 } // namespace quill

@@ -1,8 +1,10 @@
 #include "visualiser/SceneView.h"
 
 #include "core/PathHelper.h"
+#include "platform/model/Twips.h"
 #include "platform/model/Visualiser.h"
 #include "visualiser/model/KeptScene.h"
+#include "visualiser/model/VisualiserLayout.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -128,7 +130,9 @@ SceneView::SceneView(QWidget *parent)
     setObjectName(QStringLiteral("OvixVisualizer1"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(160, 120);
+    // The window gives it at least this height with its coordinate editor shown at its
+    // smallest size; without the editor, or wider, the view is taller.
+    setMinimumSize(160, twips::toPixelsRounded(scene::kLeastViewHeight));
     // A finished frame is shown at once; the call is dropped when the view is gone.
     worker_->setFinishedNotice(
         [this] { QMetaObject::invokeMethod(this, &SceneView::showLatest, Qt::QueuedConnection); });

@@ -70,19 +70,27 @@ void ovixVisualizerForm::unloadIfLoaded()
         slot->close();
 }
 
+void ovixVisualizerForm::stepAsideOfTheMode()
+{
+    QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>();
+    if (slot && slot->isVisible() && overTheDesksWorkingWindows(*slot))
+        placeBesideThePalette(*slot);
+}
+
 ovixVisualizerForm &ovixVisualizerForm::openFresh()
 {
     unloadIfLoaded();
     ovixVisualizerForm &w = instance();
     // The load puts the window where it was closed last. The first time, or where that
-    // place would stand over the control palette or the panel (the place the window had
-    // before it opened beside them), it stands beside the palette and above the panel, over
-    // the fixture layout it shows in 3-D: the operator picks, records and watches the view
-    // at once. Kept on top over the palette or the panel, it would block both.
+    // place would stand over the control palette, the panel or the button desk (the place
+    // the window had before it opened beside them, or the other mode's), it stands beside
+    // the palette and above the panel, over the fixture layout it shows in 3-D, or in
+    // Playback Mode below the button desk: the operator picks, records, plays and watches
+    // the view at once. Kept on top over those windows, it would block them.
     const bool placeKept
         = !settingsStore().value(QStringLiteral("Startup"), w.objectName()).trimmed().isEmpty();
     w.load();
-    if (!placeKept || overThePaletteOrThePanel(w))
+    if (!placeKept || overTheDesksWorkingWindows(w))
         placeBesideThePalette(w);
     w.show();
     // Kept above the desk: a click on the desk, a button press or a window the press
@@ -105,11 +113,14 @@ ovixVisualizerForm::ovixVisualizerForm()
     buildCoordinateEditor();
     editorSizes_ = editorSizesForFont();
     // Narrower than this the editor's controls would cover one another, or the menu bar
-    // would hide an entry behind its overflow button.
+    // would hide an entry behind its overflow button; lower, they would cover the view. Low
+    // enough for the room Playback Mode's button desk leaves below it.
     setMinimumSize(std::max(twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_)
                                 - scene::kOuterWidthBeyondClient),
                        menuBar->sizeHint().width()),
-        480);
+        menuBar->sizeHint().height()
+            + twips::toPixelsCeil(
+                scene::lowestVisualiserHeight(editorSizes_) - scene::kOuterHeightBeyondClient));
     resize(1100, 720);
 
     HiResTimer1.setInterval(LivePushEngine::kTickMs);

@@ -41,6 +41,9 @@ public:
     static ovixVisualizerForm &openFresh();
     // Closes the window when it is loaded (the read-back runs).
     static void unloadIfLoaded();
+    // After a mode switch: a shown view now standing over the control palette, the panel or
+    // the button desk takes the place the mode gives it; elsewhere it stays where it is.
+    static void stepAsideOfTheMode();
 
     ovixVisualizerForm();
     ~ovixVisualizerForm() override;

@@ -139,5 +139,28 @@ TEST(VisualiserLayoutTest, FoldedTheBoxesStandBelowTheTitleInTwoColumnsOrOne)
     EXPECT_GT(one.frame.height(), layOutVisualiser(642 * 15, 7000, true, sizes).frame.height());
 }
 
+// At its lowest height the narrowest window, its editor shown in one column, leaves the view
+// its least height above the editor; a wider window, its editor in two columns or unfolded,
+// leaves it more. For the window's font sizes too.
+TEST(VisualiserLayoutTest, AtTheLowestHeightTheEditorLeavesTheViewAStripAboveIt)
+{
+    CoordinateEditorSizes tall;
+    tall.rowHeight = kTallestEditorRow;
+    for (const CoordinateEditorSizes &sizes : {CoordinateEditorSizes {}, tall}) {
+        const int lowest = lowestVisualiserHeight(sizes);
+        const VisualiserLayout narrowest
+            = layOutVisualiser(narrowestVisualiserWidth(sizes), lowest, true, sizes);
+        ASSERT_TRUE(narrowest.view);
+        EXPECT_EQ(narrowest.view->height(), kLeastViewHeight);
+        EXPECT_GE(narrowest.frame.top(), narrowest.view->bottom());
+        for (const int width : {unfoldedWidth(sizes) - 15, unfoldedWidth(sizes)}) {
+            const VisualiserLayout wider = layOutVisualiser(width, lowest, true, sizes);
+            ASSERT_TRUE(wider.view);
+            EXPECT_GT(wider.view->height(), kLeastViewHeight) << width;
+            EXPECT_GE(wider.frame.top(), wider.view->bottom()) << width;
+        }
+    }
+}
+
 } // namespace
 } // namespace quill::scene

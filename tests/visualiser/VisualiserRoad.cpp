@@ -9,6 +9,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
@@ -1124,6 +1125,12 @@ QRect onScreen(QWidget *hosted)
     return {frame->mapToGlobal(QPoint(0, 0)), frame->size()};
 }
 
+// Where a control stands on the screen.
+QRect controlOnScreen(const QWidget *control)
+{
+    return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
 // Opened from the top bar's "3D" in Programming Mode, the view takes the room beside the
 // control palette above the programming panel, kept above the desk: the palette and the
 // panel stay whole in sight, the view's frame and title bar on the screen, and its
@@ -1171,6 +1178,108 @@ TEST_F(VisualiserRoadTest, TheViewOpensBesideThePaletteAboveThePanelWithItsEdito
     w.close();
     QApplication::processEvents();
     EXPECT_EQ(open3D().geometry(), left);
+}
+
+// In Playback Mode the button desk is the working surface: "3D" opens the view in the room
+// the desk leaves below it, beside the group submasters' strips, kept above the desk. The
+// desk, its buttons and its bottom strip stay whole in sight and play, the view shows the rig
+// and its editor works whole. The place it had beside the palette (over the desk in this
+// mode) is not taken; back in Programming Mode it opens beside the palette again.
+TEST_F(VisualiserRoadTest, InPlaybackModeTheViewOpensBelowTheButtonDeskLeavingItsButtonsUncovered)
+{
+    open3D().close();
+    QApplication::processEvents();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    desk().currentShowName = QStringLiteral("Show");
+    deskWindow.currentPage = QStringLiteral("Page 1");
+    for (const QString &name : {QStringLiteral("Intro"), QStringLiteral("Verse")}) {
+        ASSERT_TRUE(writeLookSequence(desk().currentShowName, deskWindow.currentPage, name, 3, 255));
+        deskWindow.saveNewButtonPosition(name, false);
+    }
+    deskWindow.loadPageButtons();
+    ASSERT_GE(deskWindow.pageTabs->cmdPages.size(), 2u);
+    RoadRig::click(frmTop::instance().cmdPlaybackMode);
+    QApplication::processEvents();
+    RoadRig::click(deskWindow.pageTabs->cmdPages[1]);
+    QApplication::processEvents();
+    ASSERT_TRUE(deskWindow.isVisible());
+    ASSERT_FALSE(frmPalettes::instance().isVisible());
+
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    const QRect buttonDesk = onScreen(&deskWindow);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frame))
+        << "the frame and its title bar on the screen";
+    EXPECT_FALSE(frame.intersects(buttonDesk)) << "over the button desk";
+    EXPECT_EQ(frame.top(), buttonDesk.bottom() + 1) << "right below the desk";
+    EXPECT_GE(w.sceneView->height(), 150) << "the view shows the rig";
+    int shownButtons = 0;
+    for (int i = 1; i <= deskWindow.currentPageButtonCount; ++i) {
+        DeskButton *b = deskWindow.cmdSequence[size_t(i)];
+        ASSERT_TRUE(b->isVisible());
+        ++shownButtons;
+        EXPECT_FALSE(frame.intersects(controlOnScreen(b)))
+            << deskWindow.buttonName(i).toStdString() << " covered";
+    }
+    EXPECT_EQ(shownButtons, 2);
+    const frmPageSubmasters &submasters = frmPageSubmasters::instance();
+    for (const QObject *o : submasters.children()) {
+        const auto *control = qobject_cast<const QWidget *>(o);
+        if (control && control->isVisible() && !control->isWindow())
+            EXPECT_FALSE(frame.intersects(controlOnScreen(control)))
+                << control->objectName().toStdString() << " covered";
+    }
+
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    chooseFixture(w, 2);
+    ASSERT_TRUE(w.coordinateText[5]->isVisible());
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(w.sceneView->geometry().bottom(), w.frm3DCoordinates->y()) << "the editor covers the view";
+    EXPECT_GE(w.sceneView->height(), 60) << "the editor leaves the view no room";
+    typeInto(w.coordinateText[5], QStringLiteral("30"));
+    QTest::keyClick(w.coordinateText[5], Qt::Key_Return);
+    EXPECT_FLOAT_EQ(scene->fixtureRotZ(2), 30);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-below-the-button-desk")));
+
+    // Back in Programming Mode the place below the desk is over the panel: beside the palette.
+    w.close();
+    QApplication::processEvents();
+    RoadRig::click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    ovixVisualizerForm &again = open3D();
+    QApplication::processEvents();
+    const QRect besideThePalette = again.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_EQ(besideThePalette.left(), onScreen(&frmPalettes::instance()).right() + 1)
+        << "beside the palette";
+    EXPECT_FALSE(besideThePalette.intersects(onScreen(&Main::instance()))) << "over the programming panel";
+}
+
+// The view open when the operator switches mode steps aside of the windows the new mode
+// shows: opened beside the palette, it leaves the button desk whole in Playback Mode, and
+// back in Programming Mode it leaves the palette and the panel whole.
+TEST_F(VisualiserRoadTest, AModeSwitchLeavesTheModesWindowsUncoveredByTheOpenView)
+{
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    RoadRig::click(frmTop::instance().cmdPlaybackMode);
+    QApplication::processEvents();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(deskWindow.isVisible());
+    ASSERT_TRUE(w.isVisible());
+    const QRect inPlayback = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(inPlayback.intersects(onScreen(&deskWindow))) << "over the button desk";
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(inPlayback));
+
+    RoadRig::click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    const QRect inProgramming = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&frmPalettes::instance()))) << "over the palette";
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&Main::instance()))) << "over the panel";
 }
 
 } // namespace

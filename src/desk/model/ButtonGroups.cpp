@@ -221,6 +221,14 @@ QPointF ButtonGroups::shownWithItsGroup(double left, double top) const
     return {left + shape(g).shiftX, top + shape(g).shiftY};
 }
 
+QPointF ButtonGroups::storedForShown(double x, double y) const
+{
+    const int32_t g = groupShownAt(x, y);
+    if (g == 0)
+        return {x, y};
+    return {x - shape(g).shiftX, y - shape(g).shiftY};
+}
+
 void ButtonGroups::setRectangle(IniFile &ini, int32_t n) const
 {
     const GroupShape &s = shape(n);

@@ -108,6 +108,10 @@ public:
     // Where a button stored at (left, top) stands, brought along with the group its
     // top-left corner lies in (the group a drag of the group carries it with).
     QPointF shownWithItsGroup(double left, double top) const;
+    // The stored place for a button put at a point of the desk as it is shown: inside a
+    // group standing away from its stored place, the same place in the group's stored
+    // rectangle, so that the button belongs to the group and stands where it was put.
+    QPointF storedForShown(double x, double y) const;
 
     // ---- the file ----
     // Every write reads the file once and saves it once; a file that cannot be read or saved

@@ -139,7 +139,7 @@ frmVeskoMatrix::frmVeskoMatrix()
         = makePanel(this, "frmSoundToMatrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kFullPaneHeight));
     if (audioFiller())
         audioFiller()(*this, *frmSoundToMatrix);
-    setFixedSize(kPaneLeft + kPaneWidth + kMargin, kPaneTop + kFullPaneHeight + 80);
+    fitTo(QSize());
 
     // Set-up.
     mainInit();
@@ -157,20 +157,18 @@ frmVeskoMatrix::~frmVeskoMatrix()
 
 void frmVeskoMatrix::buildTopAndGrid()
 {
-    cmboMatrixList = makeButton(this, "cmboMatrixList", QLatin1String(kNoMatrix), QRect(kMargin, 8, 160, 24));
+    cmboMatrixList = makeButton(this, "cmboMatrixList", QLatin1String(kNoMatrix), QRect());
     connect(cmboMatrixList, &ButtonPlus::Dropdown, this, &frmVeskoMatrix::fillMatrixList);
     connect(cmboMatrixList, &ButtonPlus::ItemPicked, this, &frmVeskoMatrix::cmboMatrixList_ItemPicked);
-    txtX = makeBox(this, "txtX", QStringLiteral("10"), QRect(176, 8, 40, 24));
+    txtX = makeBox(this, "txtX", QStringLiteral("10"), QRect());
     UpDownX = new QScrollBar(Qt::Vertical, this);
     UpDownX->setObjectName(QStringLiteral("UpDownX"));
-    UpDownX->setGeometry(216, 8, 16, 24);
-    lblXCaption = makeLabel(this, QStringLiteral("X"), QRect(234, 8, 14, 24));
+    lblXCaption = makeLabel(this, QStringLiteral("X"), QRect());
     lblXCaption->setObjectName(QStringLiteral("lblXCaption"));
     lblXCaption->setAlignment(Qt::AlignCenter);
-    txtY = makeBox(this, "txtY", QStringLiteral("10"), QRect(250, 8, 40, 24));
+    txtY = makeBox(this, "txtY", QStringLiteral("10"), QRect());
     UpDownY = new QScrollBar(Qt::Vertical, this);
     UpDownY->setObjectName(QStringLiteral("UpDownY"));
-    UpDownY->setGeometry(290, 8, 16, 24);
     // The up-downs step the numbers the boxes show: up is one more.
     for (auto [updown, box] : {std::pair {UpDownX, txtX}, std::pair {UpDownY, txtY}}) {
         updown->setRange(-matrix::kMostCells, -1);
@@ -182,12 +180,11 @@ void frmVeskoMatrix::buildTopAndGrid()
     }
     connect(txtX, &QLineEdit::editingFinished, this, &frmVeskoMatrix::resizeMatrix);
     connect(txtY, &QLineEdit::editingFinished, this, &frmVeskoMatrix::resizeMatrix);
-    lblStep = makeLabel(this, QStringLiteral("1"), QRect(318, 8, 60, 24));
+    lblStep = makeLabel(this, QStringLiteral("1"), QRect());
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setAlignment(Qt::AlignCenter);
 
-    PicMatrix
-        = makePanel(this, "PicMatrix", QRect(kMargin, kPaneTop, px(kGridWidthTwips), px(kGridHeightTwips)));
+    PicMatrix = makePanel(this, "PicMatrix", QRect());
     PicMatrix->setCursor(Qt::CrossCursor);
     PicMatrix->installEventFilter(this);
 
@@ -208,15 +205,13 @@ void frmVeskoMatrix::buildTopAndGrid()
 
 void frmVeskoMatrix::buildTransport()
 {
-    const int y = kPaneTop + px(kGridHeightTwips) + 8;
     const std::array<std::pair<const char *, QString>, 5> transport {
         {{"cmdBack", QStringLiteral("\u25C0\u25C0")}, {"cmdFwd", QStringLiteral("\u25B6\u25B6")},
             {"cmdPlay", QStringLiteral("\u25B6")}, {"cmdStop", QStringLiteral("\u25A0")},
             {"cmdRecordAndAddScene", QStringLiteral("\u25CF")}}};
     std::array<QPushButton *, 5> made {};
     for (size_t i = 0; i < transport.size(); ++i)
-        made[i] = makePush(
-            this, transport[i].first, transport[i].second, QRect(kMargin + int(i) * 40, y, 36, 28));
+        made[i] = makePush(this, transport[i].first, transport[i].second, QRect());
     cmdBack = made[0];
     cmdFwd = made[1];
     cmdPlay = made[2];
@@ -227,9 +222,8 @@ void frmVeskoMatrix::buildTransport()
     cmdPlay->setToolTip(QStringLiteral("Play"));
     cmdStop->setToolTip(QStringLiteral("Stop"));
     cmdRecordAndAddScene->setToolTip(QStringLiteral("Record and add a scene"));
-    cmdDelete = makePush(this, "cmdDelete", QStringLiteral("DEL"), QRect(kMargin + 204, y, 60, 28));
-    cmdCreateNew
-        = makePush(this, "cmdCreateNew", QStringLiteral("CLEAR ALL"), QRect(kMargin + 268, y, 103, 28));
+    cmdDelete = makePush(this, "cmdDelete", QStringLiteral("DEL"), QRect());
+    cmdCreateNew = makePush(this, "cmdCreateNew", QStringLiteral("CLEAR ALL"), QRect());
 
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     const auto current = [] { return int16_t(desk().currentPlayback); };
@@ -254,15 +248,13 @@ void frmVeskoMatrix::buildTransport()
         cmdDelete, &QPushButton::clicked, this, [&manager] { manager.deleteScene(desk().currentPlayback); });
     connect(cmdCreateNew, &QPushButton::clicked, this, &frmVeskoMatrix::clearAll);
 
-    const int y2 = y + 36;
-    makeLabel(this, QStringLiteral("Chase Speed"), QRect(kMargin, y2, 80, 24));
+    lblChaseSpeed = makeLabel(this, QStringLiteral("Chase Speed"), QRect());
     // The programming panel's fade-time fader's range: its value is handed on unchanged.
     HSsldVelocity = new Slider(Qt::Horizontal, this);
     HSsldVelocity->setObjectName(QStringLiteral("HSsldVelocity"));
     HSsldVelocity->setMinMax(5000, 10);
     HSsldVelocity->setValueTo(1000);
-    HSsldVelocity->setGeometry(kMargin + 84, y2, 220, 24);
-    lblChaseFadeTIme = makeLabel(this, QStringLiteral("1.00"), QRect(kMargin + 310, y2, 60, 24));
+    lblChaseFadeTIme = makeLabel(this, QStringLiteral("1.00"), QRect());
     lblChaseFadeTIme->setObjectName(QStringLiteral("lblChaseFadeTIme"));
     connect(HSsldVelocity, &Slider::Scroll, this, &frmVeskoMatrix::chaseSpeedScroll);
     connect(HSsldVelocity, &Slider::DragStart, this, [] {
@@ -270,18 +262,137 @@ void frmVeskoMatrix::buildTransport()
             Main::instance().chkUseFadetime->setChecked(true);
     });
 
-    const int y3 = y2 + 32;
-    cmdPreview = makePush(this, "cmdPreview", QStringLiteral("Preview"), QRect(kMargin, y3, 120, 28));
-    cmdEditMatrix
-        = makePush(this, "cmdEditMatrix", QStringLiteral("Edit Matrix"), QRect(kMargin + 125, y3, 120, 28));
-    cmdCreatePreset = makePush(
-        this, "cmdCreatePreset", QStringLiteral("Create Button"), QRect(kMargin + 250, y3, 121, 28));
+    cmdPreview = makePush(this, "cmdPreview", QStringLiteral("Preview"), QRect());
+    cmdEditMatrix = makePush(this, "cmdEditMatrix", QStringLiteral("Edit Matrix"), QRect());
+    cmdCreatePreset = makePush(this, "cmdCreatePreset", QStringLiteral("Create Button"), QRect());
     connect(cmdPreview, &QPushButton::clicked, this, &frmVeskoMatrix::cmdPreview_Click);
     connect(cmdEditMatrix, &QPushButton::clicked, this, &frmVeskoMatrix::cmdEditMatrix_Click);
     connect(cmdCreatePreset, &QPushButton::clicked, this, &frmVeskoMatrix::createPreset);
-    lblStatus = makeLabel(this, QString(), QRect(kMargin, y3 + 32, 371, 40));
+    lblStatus = makeLabel(this, QString(), QRect());
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
+}
+
+void frmVeskoMatrix::fitTo(QSize room)
+{
+    // The panes keep their size at the right. Where the room holds the window as designed it
+    // stands so. Lower, the pane buttons go from above the panes to the grid's column, so
+    // that the Color pane with its picture options below it stands whole; and the grid takes
+    // the height left. Narrower, the column folds: each row of its controls is split over as
+    // many rows as the column's width needs.
+    const int designColumn = px(kGridWidthTwips);
+    const int designGrid = px(kGridHeightTwips);
+    const int designHeight = kPaneTop + kFullPaneHeight + 80;
+    const int columnGap = kPaneLeft - kMargin - designColumn;
+    // Laid out low, the picture options stand right below the Color pane and the window's
+    // top and bottom margins are half; the panes' lowest control is then the options' last
+    // row below the Color pane.
+    const int lowMargin = kMargin / 2;
+    const int panesHeight = std::max(kFullPaneHeight, kColourPaneHeight + kOptionsInUseHeight);
+    // A room that cannot hold the least layout (the panes whole, their buttons beside them)
+    // gets the designed one, which the placing stands over the palette rather than the panel.
+    const int beside = kPaneWidth + 2 * kMargin + columnGap;
+    const bool given
+        = room.width() >= kNarrowestColumn + beside && room.height() >= panesHeight + 2 * lowMargin;
+    const int column = given ? std::min(room.width() - beside, designColumn) : designColumn;
+    const bool folded = column < designColumn;
+    const bool paneButtonsInColumn = folded || (given && room.height() < designHeight);
+    const int x = kMargin;
+
+    int y = paneButtonsInColumn ? lowMargin : 8;
+    if (folded) {
+        cmboMatrixList->setGeometry(x, y, column, 24);
+        y += 28;
+        txtX->setGeometry(x, y, 40, 24);
+        UpDownX->setGeometry(x + 40, y, 16, 24);
+        lblXCaption->setGeometry(x + 58, y, 14, 24);
+        txtY->setGeometry(x + 74, y, 40, 24);
+        UpDownY->setGeometry(x + 114, y, 16, 24);
+        lblStep->setGeometry(x + 132, y, column - 132, 24);
+    } else {
+        cmboMatrixList->setGeometry(x, y, 160, 24);
+        txtX->setGeometry(176, y, 40, 24);
+        UpDownX->setGeometry(216, y, 16, 24);
+        lblXCaption->setGeometry(234, y, 14, 24);
+        txtY->setGeometry(250, y, 40, 24);
+        UpDownY->setGeometry(290, y, 16, 24);
+        lblStep->setGeometry(318, y, 60, 24);
+    }
+    y += 28;
+    const int panesTop = paneButtonsInColumn ? lowMargin : kPaneTop;
+    colourOptionsGap_ = paneButtonsInColumn ? 0 : 6;
+    paneLeft_ = x + column + columnGap;
+    if (paneButtonsInColumn) {
+        const int perRow = folded ? 3 : int(paneButtons.size());
+        const int step = (column + 4) / perRow;
+        for (size_t i = 0; i < paneButtons.size(); ++i)
+            paneButtons[i]->setGeometry(x + int(i) % perRow * step, y + int(i) / perRow * 28, step - 4, 24);
+        y += 28 * ((int(paneButtons.size()) + perRow - 1) / perRow);
+    } else {
+        for (size_t i = 0; i < paneButtons.size(); ++i)
+            paneButtons[i]->setGeometry(paneLeft_ + int(i) * 88, 8, 84, 24);
+        y = kPaneTop;
+    }
+    for (QWidget *pane : {static_cast<QWidget *>(frmTextMatrix), frmImage, frmGif,
+             static_cast<QWidget *>(frmImage1Matrix), frmSoundToMatrix})
+        pane->move(paneLeft_, panesTop);
+
+    // Below the grid's bottom: the transport, the chase speed, the preview row and the
+    // status, each row with its gap.
+    const int belowGrid = folded ? 266 : 148;
+    const int gridTop = y;
+    const int gridHeight = given
+        ? std::clamp(room.height() - lowMargin - belowGrid - gridTop, kLowestGrid, designGrid)
+        : designGrid;
+    PicMatrix->setGeometry(x, gridTop, column, gridHeight);
+
+    const std::array<QPushButton *, 5> transport {cmdBack, cmdFwd, cmdPlay, cmdStop, cmdRecordAndAddScene};
+    y = gridTop + gridHeight + 8;
+    const int step = folded ? (column + 4) / 5 : 40;
+    for (size_t i = 0; i < transport.size(); ++i)
+        transport[i]->setGeometry(x + int(i) * step, y, step - 4, 28);
+    if (folded) {
+        y += 32;
+        cmdDelete->setGeometry(x, y, 60, 28);
+        cmdCreateNew->setGeometry(x + 64, y, column - 64, 28);
+        y += 34;
+        lblChaseSpeed->setGeometry(x, y, 80, 24);
+        lblChaseFadeTIme->setGeometry(x + column - 52, y, 52, 24);
+        y += 26;
+        HSsldVelocity->setGeometry(x, y, column, 24);
+        y += 30;
+        cmdPreview->setGeometry(x, y, column, 28);
+        cmdEditMatrix->setGeometry(x, y + 32, column, 28);
+        cmdCreatePreset->setGeometry(x, y + 64, column, 28);
+        y += 96;
+    } else {
+        cmdDelete->setGeometry(x + 204, y, 60, 28);
+        cmdCreateNew->setGeometry(x + 268, y, 103, 28);
+        y += 36;
+        lblChaseSpeed->setGeometry(x, y, 80, 24);
+        HSsldVelocity->setGeometry(x + 84, y, 220, 24);
+        lblChaseFadeTIme->setGeometry(x + 310, y, 60, 24);
+        y += 32;
+        cmdPreview->setGeometry(x, y, 120, 28);
+        cmdEditMatrix->setGeometry(x + 125, y, 120, 28);
+        cmdCreatePreset->setGeometry(x + 250, y, 121, 28);
+        y += 32;
+    }
+    lblStatus->setGeometry(x, y, column, 40);
+
+    const int height
+        = paneButtonsInColumn ? std::max(panesTop + panesHeight, y + 40) + lowMargin : designHeight;
+    setFixedSize(paneLeft_ + kPaneWidth + kMargin, height);
+    placePictureOptions();
+    resizeGrid();
+}
+
+void frmVeskoMatrix::placePictureOptions()
+{
+    // Below the pane they shape: the Color pane is the taller.
+    frmRotateandScroll->move(paneLeft_,
+        frmImage->y()
+            + (pane_ == Pane::Color ? kColourPaneHeight + colourOptionsGap_ : kShortPaneHeight + 6));
 }
 
 void frmVeskoMatrix::buildLibraryPanes()
@@ -444,9 +555,12 @@ void frmVeskoMatrix::showEvent(QShowEvent *event)
 {
     // Its first place stands on the programming panel, which records and saves what the
     // editor makes ("Save Sequence As Button"): kept on top anywhere over the panel it would
-    // hide that. Once placed, where the operator moves it is theirs.
-    if (!placedOnDesk_ && !event->spontaneous())
+    // hide that. Laid out for the room beside the control palette, it leaves the palette
+    // whole too. Once placed, where the operator moves it is theirs.
+    if (!placedOnDesk_ && !event->spontaneous()) {
+        fitTo(roomBesideThePalette(*this));
         placedOnDesk_ = placeOnThePanelAtTheRight(*this);
+    }
     QWidget::showEvent(event);
     mirror_.setShown(true);
 }
@@ -588,8 +702,7 @@ void frmVeskoMatrix::showPane(Pane pane)
     frmImage1Matrix->setVisible(pane == Pane::Color);
     frmSoundToMatrix->setVisible(pane == Pane::Audio);
     frmRotateandScroll->setVisible(pane == Pane::Image || pane == Pane::Color);
-    frmRotateandScroll->move(
-        kPaneLeft, kPaneTop + (pane == Pane::Color ? kColourPaneHeight : kShortPaneHeight) + 6);
+    placePictureOptions();
     frmRotateandScroll->lblDragDropInstructions->setVisible(pane == Pane::Image);
     if (pane == Pane::Image) {
         frmImage1Matrix->showPaletteInBox();

@@ -66,6 +66,11 @@ public:
     static constexpr int kGridWidthTwips = 5565;
     static constexpr int kGridHeightTwips = 5025;
     static constexpr double kCellGap = 2;
+    // The grid column folded no narrower than this, and the grid no lower, pixels.
+    static constexpr int kNarrowestColumn = 160;
+    static constexpr int kLowestGrid = 96;
+    // How far the picture options' controls reach down below the Color pane, pixels.
+    static constexpr int kOptionsInUseHeight = 204;
     // A pane button lit, and unlit.
     static constexpr int32_t kLit = 255;
     static constexpr int32_t kUnlit = 8421504;
@@ -110,6 +115,7 @@ public:
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdCreateNew = nullptr;
     Slider *HSsldVelocity = nullptr;
+    QLabel *lblChaseSpeed = nullptr; // "Chase Speed"
     QLabel *lblChaseFadeTIme = nullptr;
     QLabel *lblStatus = nullptr; // what a library load left out, said in one line
 
@@ -159,6 +165,11 @@ public:
     // refused with "error Resizing Matrix:" and changes nothing.
     void resizeMatrix();
     void resizeGrid();
+    // Lays the window out for a room of that inside size, or as designed without one: the
+    // panes whole at the right, the grid column beside them as wide and as high as the
+    // room leaves it, folded into more rows where it is narrow. Never smaller than the
+    // panes and the folded column at their least.
+    void fitTo(QSize room);
     // Steps of the current playback to frames, one frame per step.
     void transferFromPlayback();
     // The frames of the chosen store to steps of the current playback: preview shows the
@@ -199,6 +210,7 @@ private:
     void buildTopAndGrid();
     void buildTransport();
     void buildLibraryPanes();
+    void placePictureOptions();
     void mainInit();
     void paintGrid();
     // The grid as last painted: a paint draws only the cells whose colour changed since and
@@ -227,6 +239,8 @@ private:
     Pane pane_ = Pane::Image;
     bool gifLoaded_ = false;
     bool placedOnDesk_ = false; // given its first place beside the desk's windows
+    int paneLeft_ = 0; // where the panes stand, pixels (fitTo)
+    int colourOptionsGap_ = 6; // between the Color pane and the picture options below it
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // The chosen matrix, here and for the mirror.

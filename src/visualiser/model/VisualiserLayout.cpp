@@ -37,6 +37,19 @@ int foldedColumns(int windowWidth, const CoordinateEditorSizes &s)
     return windowWidth >= foldedWidth(2, s) ? 2 : 1;
 }
 
+// Folded, the title and the fixture list stand above the boxes, which take as many rows as
+// their columns leave.
+int foldedBoxesTop(const CoordinateEditorSizes &s)
+{
+    return kFirstRowTop + s.rowHeight + kListGap + s.listHeight + kListGap;
+}
+
+int foldedFrameHeight(int columns, const CoordinateEditorSizes &s)
+{
+    const int rows = 6 / columns;
+    return foldedBoxesTop(s) + rows * s.rowHeight + (rows - 1) * kRowGap + kFirstRowTop;
+}
+
 } // namespace
 
 VisualiserLayout layOutVisualiser(
@@ -47,13 +60,8 @@ VisualiserLayout layOutVisualiser(
     const int h = windowHeight;
     l.folded = w < unfoldedWidth(s);
     const int columns = l.folded ? foldedColumns(w, s) : 2;
-    const int rows = 6 / columns;
-    // Folded, the title and the fixture list stand above the boxes, which take as many
-    // rows as their columns leave.
-    const int boxesTop
-        = l.folded ? kFirstRowTop + s.rowHeight + kListGap + s.listHeight + kListGap : kFirstRowTop;
-    const int frameHeight
-        = l.folded ? boxesTop + rows * s.rowHeight + (rows - 1) * kRowGap + kFirstRowTop : kEditorFrameHeight;
+    const int boxesTop = l.folded ? foldedBoxesTop(s) : kFirstRowTop;
+    const int frameHeight = l.folded ? foldedFrameHeight(columns, s) : kEditorFrameHeight;
     if (w > 500 && h > 1500) {
         l.view = QRect(0, 0, w - kViewWidthLess, h - kViewHeightLess);
         if (editorShown)
@@ -101,6 +109,11 @@ int unfoldedWidth(const CoordinateEditorSizes &s)
 int narrowestVisualiserWidth(const CoordinateEditorSizes &s)
 {
     return foldedWidth(1, s);
+}
+
+int lowestVisualiserHeight(const CoordinateEditorSizes &s)
+{
+    return kViewHeightLessWithEditor + foldedFrameHeight(1, s) - kEditorFrameHeight + kLeastViewHeight;
 }
 
 } // namespace quill::scene

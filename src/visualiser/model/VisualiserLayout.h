@@ -70,5 +70,10 @@ int unfoldedWidth(const CoordinateEditorSizes &sizes = {});
 // The narrowest outer width at which no control of the editor covers another: folded into
 // one column.
 int narrowestVisualiserWidth(const CoordinateEditorSizes &sizes = {});
+// The view's height left at the lowest outer height below.
+inline constexpr int kLeastViewHeight = 300;
+// The lowest outer height at which the narrowest window, its editor shown in one column,
+// leaves the view kLeastViewHeight: any wider window leaves it more.
+int lowestVisualiserHeight(const CoordinateEditorSizes &sizes = {});
 
 } // namespace quill::scene

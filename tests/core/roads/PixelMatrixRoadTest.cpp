@@ -669,5 +669,55 @@ TEST_F(ShippedMatrixRoadTest, TheEditorKeptOnTopLeavesThePanelsRecordingControls
     EXPECT_EQ(w.geometry(), placed);
 }
 
+// Opened from the control palette's "Matrix" page, as an effect is made, the editor kept on
+// top stands in the room right of the palette, from the palette's top down to the panel: the
+// palette, the panel and the top bar stay whole in sight. Where that room is smaller than
+// the editor as designed, the editor is laid out for it: each of its five panes, with the
+// picture options below the Image and Color panes, and every control of its grid's column
+// stand whole in the window, the grid shows the matrix, and a preview lights it.
+TEST_F(ShippedMatrixRoadTest, FromThePaletteTheEditorStandsBesideItAboveThePanelWithEveryPaneWhole)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    SCOPED_TRACE(roadScreenName().toStdString());
+    frmPalettes &palette = frmPalettes::instance();
+    click(palette.cmdMisc2); // "Matrix"
+    QApplication::processEvents();
+    frmVeskoMatrix *opened = frmVeskoMatrix::loaded();
+    ASSERT_TRUE(opened && opened->isVisible());
+    frmVeskoMatrix &w = *opened;
+    if (w.cmboMatrixList->text() != QStringLiteral("Wall"))
+        RoadRig::chooseFromList(w.cmboMatrixList, QStringLiteral("Wall"));
+    ASSERT_EQ(w.cmboMatrixList->text(), QStringLiteral("Wall"));
+    ASSERT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
+
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    const QRect paletteFrame = onScreen(palette.parentWidget());
+    const QRect panelFrame = onScreen(Main::instance().parentWidget());
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frame))
+        << "the frame and its title bar on the screen";
+    EXPECT_FALSE(frame.intersects(paletteFrame)) << "over the palette";
+    EXPECT_FALSE(frame.intersects(panelFrame)) << "over the panel";
+    EXPECT_GE(frame.top(), paletteFrame.top()) << "over the top bar";
+    EXPECT_FALSE(frame.intersects(onScreen(&frmTop::instance()))) << "over the top bar";
+    EXPECT_GE(w.PicMatrix->width(), 160) << "the grid is too small to paint";
+    EXPECT_GE(w.PicMatrix->height(), 96) << "the grid is too small to paint";
+
+    for (ButtonPlus *pane : w.paneButtons) {
+        SCOPED_TRACE(pane->text().trimmed().toStdString());
+        click(pane);
+        QApplication::processEvents();
+        const WindowCheckReport report = checkControlsReachable(&w);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    }
+    saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-beside-the-palette")));
+
+    click(w.cmdColor);
+    click(w.frmImage1Matrix->cmdOption);
+    click(w.cmdPreview);
+    RoadRig::runOutput(4);
+    EXPECT_TRUE(lit(matrixOut())) << "the preview lit the matrix";
+}
+
 } // namespace
 } // namespace quill::test

@@ -13,8 +13,12 @@
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskButtonMenu.h"
+#include "desk/DeskButtonMoves.h"
+#include "desk/DeskGroupsPane.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/ButtonGroups.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/MultiButtons.h"
 #include "desk/model/NewButtonPlace.h"
@@ -47,6 +51,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -260,6 +265,29 @@ protected:
             d.checkDoneWithFadeDelay();
         }
         d.refreshPageOnly();
+    }
+
+    // Group 1, "Washes", on the page as the desk of the next bigger screen (a 1920 x 1080
+    // screen's desk of 1910 x 675 pixels for a 1280 x 1024 screen, a 2560 x 1440 screen's
+    // for a 1920 x 1080 one) lays it out near its right and bottom edges: its right edge 450
+    // twips, its name 105 twips in. Its rectangle in twips.
+    static QRect layOutGroupOfABiggerScreen()
+    {
+        const QSize bigger = roadScreenSize().width() >= 1920 ? QSize(2560, 1440) : QSize(1920, 1080);
+        const QSize bigDesk(
+            twips::fromPixels(int(bigger.width() * 0.995)), twips::fromPixels(int(bigger.height() * 0.625)));
+        const QRect group(bigDesk.width() - 6150, bigDesk.height() - 4125, 5700, 3600);
+        const QString file = PageSettings::ofPage(kShow, kPage).path();
+        IniFile ini;
+        IniFile::load(file, ini);
+        ini.setValue(QStringLiteral("1"), QStringLiteral("top"), QString::number(group.top()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("left"), QString::number(group.left()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("width"), QString::number(group.width()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("height"), QString::number(group.height()));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("color"), QString::number(255));
+        ini.setValue(QStringLiteral("1"), QStringLiteral("name"), QStringLiteral("Washes"));
+        EXPECT_TRUE(IniFile::save(file, ini));
+        return group;
     }
 
     FakeMidiDevices *midi_ = nullptr;
@@ -794,23 +822,9 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
     nameShow();
     writeLook(QStringLiteral("Warm"), 3, 200);
     writeLook(QStringLiteral("Cold"), 4, 150);
-    const QSize bigger = roadScreenSize().width() >= 1920 ? QSize(2560, 1440) : QSize(1920, 1080);
-    const QSize bigDesk(
-        twips::fromPixels(int(bigger.width() * 0.995)), twips::fromPixels(int(bigger.height() * 0.625)));
-    // Its right edge 450 twips, its name 105 twips in from the big desk's edges.
-    const QRect group(bigDesk.width() - 6150, bigDesk.height() - 4125, 5700, 3600);
+    const QRect group = layOutGroupOfABiggerScreen();
+    ASSERT_FALSE(HasFatalFailure());
     const QString file = PageSettings::ofPage(kShow, kPage).path();
-    {
-        IniFile ini;
-        IniFile::load(file, ini);
-        ini.setValue(QStringLiteral("1"), QStringLiteral("top"), QString::number(group.top()));
-        ini.setValue(QStringLiteral("1"), QStringLiteral("left"), QString::number(group.left()));
-        ini.setValue(QStringLiteral("1"), QStringLiteral("width"), QString::number(group.width()));
-        ini.setValue(QStringLiteral("1"), QStringLiteral("height"), QString::number(group.height()));
-        ini.setValue(QStringLiteral("1"), QStringLiteral("color"), QString::number(255));
-        ini.setValue(QStringLiteral("1"), QStringLiteral("name"), QStringLiteral("Washes"));
-        ASSERT_TRUE(IniFile::save(file, ini));
-    }
     const QPoint warmPlace = group.topLeft() + QPoint(300, 300);
     PageSettings::ofPage(kShow, kPage)
         .writeButtonPosition(QStringLiteral("Warm"), warmPlace.y(), warmPlace.x(), 1);
@@ -875,6 +889,75 @@ TEST_F(PlaybackMode, AGroupLaidOutAtTheEdgeOfABigScreenStandsWholeOnTheDeskWithI
     double left = 0;
     ASSERT_TRUE(PageSettings::ofPage(kShow, kPage).readButtonPosition(QStringLiteral("Warm"), top, left));
     EXPECT_EQ(QPointF(left, top), QPointF(warmPlace));
+}
+
+// A button moved with "Move Button Position" and dropped inside a group brought onto this
+// screen's desk from its stored place beyond the edge joins the group where the operator
+// sees it: it stands where it was dropped, inside the group, and plays as the group's cue.
+// The page keeps the group's stored place and stores the button inside that rectangle, so
+// the bigger screen shows it in the group too.
+TEST_F(PlaybackMode, AButtonDroppedIntoAGroupBroughtOntoTheDeskJoinsItWhereItIsShown)
+{
+    nameShow();
+    writeLook(QStringLiteral("Warm"), 3, 200);
+    writeLook(QStringLiteral("Solo"), 5, 120);
+    const QRect group = layOutGroupOfABiggerScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    const QPoint warmPlace = group.topLeft() + QPoint(300, 300);
+    PageSettings::ofPage(kShow, kPage)
+        .writeButtonPosition(QStringLiteral("Warm"), warmPlace.y(), warmPlace.x(), 1);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    const QRect shown = d.groupsPane->shpGroup[1]->geometry();
+    ASSERT_TRUE(d.rect().contains(shown));
+    ASSERT_FALSE(shown.contains(QPoint(px(group.left()), px(group.top())))) << "the group is not brought in";
+    DeskButton *solo = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Solo")))];
+    ASSERT_FALSE(shown.intersects(solo->geometry())) << "the button starts outside the group";
+
+    // Lifted from its menu, carried into the group below Warm and dropped there.
+    QTest::mouseClick(solo, Qt::RightButton, Qt::NoModifier, solo->rect().center());
+    settle();
+    ASSERT_TRUE(d.clkMenu->isVisible()) << "the button menu did not open";
+    const QRect item = d.clkMenu->actionGeometry(d.buttonMenu->clkMoveButton);
+    ASSERT_FALSE(item.isEmpty());
+    QTest::mouseClick(d.clkMenu, Qt::LeftButton, Qt::NoModifier, item.center());
+    settle();
+    const QPoint target = shown.topLeft() + QPoint(px(300), px(1700));
+    QTest::mouseMove(&d, target);
+    settle();
+    QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, target);
+    settle();
+    ASSERT_EQ(d.buttonMoves->movingButtonIndex, 0) << "not dropped";
+    EXPECT_LE((solo->pos() - target).manhattanLength(), 8) << "not where it was dropped";
+    EXPECT_TRUE(shown.contains(solo->geometry())) << "outside the group at " << solo->x() << "," << solo->y();
+    const QWidget *at = d.childAt(solo->geometry().center());
+    EXPECT_TRUE(at == solo || solo->isAncestorOf(at)) << "covered";
+    EXPECT_EQ(
+        ButtonGroups::storedGroupOfButton(PageSettings::ofPage(kShow, kPage).path(), QStringLiteral("Solo")),
+        1)
+        << "the page does not keep it in the group";
+    double top = 0;
+    double left = 0;
+    ASSERT_TRUE(PageSettings::ofPage(kShow, kPage).readButtonPosition(QStringLiteral("Solo"), top, left));
+    EXPECT_TRUE(QRectF(group).contains(QPointF(left, top)))
+        << "stored at " << left << "," << top << ", outside the group's stored rectangle";
+
+    // Pressed, it plays and is the group's cue where it stands.
+    press(d, QStringLiteral("Solo"));
+    EXPECT_EQ(runUntil(5, 120), 120);
+    QWidget *cue = d.groupsPane->shpHighLightSequence[1];
+    EXPECT_TRUE(cue->isVisible());
+    EXPECT_LE((cue->pos() - solo->pos()).manhattanLength(), 2) << "the cue frame is not over the button";
+
+    // Shown again by its tab it stands in the group; the group's stored place is kept.
+    const QPoint dropped = solo->pos();
+    click(d.pageTabs->cmdPages[1]);
+    settle();
+    EXPECT_EQ(d.groupsPane->shpGroup[1]->geometry(), shown);
+    EXPECT_EQ(solo->pos(), dropped);
+    EXPECT_EQ(IniFile::readString(PageSettings::ofPage(kShow, kPage).path(), QStringLiteral("1"),
+                  QStringLiteral("left"), QString()),
+        QString::number(group.left()));
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 // Places are stored in twips of the desk they were laid out on. A button saved in the

@@ -433,3 +433,37 @@ TEST_F(ButtonGroupsTest, AGroupBeyondASmallerDesksEdgeStandsWholeOnItAndTheMouse
     EXPECT_EQ(g.groupShownAt(12100, 5100), 1);
     EXPECT_EQ(g.groupAtPoint(12100, 5100), 1) << "moved, the place is its stored one";
 }
+
+// A button put at a point of the 1280 desk: inside the group brought onto it, it is stored
+// at the same place in the group's stored rectangle, so it belongs to the group and stands
+// where it was put; elsewhere, and in a group that stands where it is stored, the point is
+// its stored place.
+TEST_F(ButtonGroupsTest, AButtonPutIntoABroughtInGroupIsStoredInsideTheGroupsStoredRectangle)
+{
+    put(group(1, 6000, 22500, 5700, 3600) + group(2, 600, 300, 3300, 1650));
+    ButtonGroups g;
+    g.load(page());
+    g.standOnDesk(19095, 9600, 850);
+    const GroupShape &far = g.shape(1);
+    const QPointF shown(far.left + far.shiftX, far.top + far.shiftY);
+    ASSERT_NE(shown, QPointF(far.left, far.top));
+    const struct {
+        const char *where;
+        QPointF put;
+        QPointF stored;
+        int32_t group;
+    } cases[] {
+        {"inside the brought-in group", shown + QPointF(300, 300), QPointF(22800, 6300), 1},
+        {"at its top-left corner", shown, QPointF(22500, 6000), 1},
+        {"just right of it", shown + QPointF(5700, 300), shown + QPointF(5700, 300), 0},
+        {"inside the group at its stored place", QPointF(900, 900), QPointF(900, 900), 2},
+        {"outside every group", QPointF(4500, 900), QPointF(4500, 900), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPointF stored = g.storedForShown(c.put.x(), c.put.y());
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(g.groupAtPoint(stored.x(), stored.y()), c.group) << "the group its stored place lies in";
+        EXPECT_EQ(g.shownWithItsGroup(stored.x(), stored.y()), c.put) << "stands where it was put";
+    }
+}
