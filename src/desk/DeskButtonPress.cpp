@@ -25,6 +25,7 @@
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QCursor>
 #include <QDir>
@@ -154,6 +155,10 @@ void DeskButtonPress::startTimelineButton(int32_t index)
             path = QDir(desk_.pageFolder(desk_.currentPage)).filePath(f.fileName);
     scheduler.loadschedule(path);
     scheduler.Command2_Click(0);
+    // The scheduler opens where Playback Mode puts the 3-D view, below the desk. An operator
+    // who opened the view watches the timed show in it: the view stays in front, and a
+    // click on the scheduler brings that forward.
+    ovixVisualizerForm::bringToFrontIfShown();
     desk_.refreshPageOnly();
 }
 

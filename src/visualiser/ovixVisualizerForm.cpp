@@ -77,6 +77,12 @@ void ovixVisualizerForm::stepAsideOfTheMode()
         placeBesideThePalette(*slot);
 }
 
+void ovixVisualizerForm::bringToFrontIfShown()
+{
+    if (QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>(); slot && slot->isVisible())
+        slot->raise();
+}
+
 ovixVisualizerForm &ovixVisualizerForm::openFresh()
 {
     unloadIfLoaded();

@@ -44,6 +44,8 @@ public:
     // After a mode switch: a shown view now standing over the control palette, the panel or
     // the button desk takes the place the mode gives it; elsewhere it stays where it is.
     static void stepAsideOfTheMode();
+    // A shown view comes to the front of the windows kept on top; nothing when it is closed.
+    static void bringToFrontIfShown();
 
     ovixVisualizerForm();
     ~ovixVisualizerForm() override;

@@ -1025,6 +1025,19 @@ TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
     ASSERT_GT(index, 0) << "the timeline button is on the page";
     DeskButton *button = deskWindow.cmdSequence[size_t(index)];
     ASSERT_TRUE(button->isVisible());
+    // Which of the two windows kept on top came to the front last: a raise sends its window
+    // a z-order change.
+    struct RaiseOrder : QObject {
+        std::vector<QObject *> raised;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::ZOrderChange)
+                raised.push_back(o);
+            return false;
+        }
+    } order;
+    w.installEventFilter(&order);
+    Scheduler::instance().installEventFilter(&order);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
         QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(200)));
     QApplication::processEvents();
@@ -1033,6 +1046,11 @@ TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
     ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "the press closed the 3-D view";
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
+    EXPECT_TRUE(Scheduler::instance().isVisible());
+    ASSERT_FALSE(order.raised.empty());
+    EXPECT_EQ(order.raised.back(), &w) << "the scheduler the press opened stands in front of the view";
+    Scheduler::instance().removeEventFilter(&order);
+    w.removeEventFilter(&order);
 }
 
 TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
@@ -1228,9 +1246,10 @@ TEST_F(VisualiserRoadTest, InPlaybackModeTheViewOpensBelowTheButtonDeskLeavingIt
     const frmPageSubmasters &submasters = frmPageSubmasters::instance();
     for (const QObject *o : submasters.children()) {
         const auto *control = qobject_cast<const QWidget *>(o);
-        if (control && control->isVisible() && !control->isWindow())
+        if (control && control->isVisible() && !control->isWindow()) {
             EXPECT_FALSE(frame.intersects(controlOnScreen(control)))
                 << control->objectName().toStdString() << " covered";
+        }
     }
 
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
