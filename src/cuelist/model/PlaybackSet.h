@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quill {
@@ -78,6 +79,12 @@ public:
         bool applyBpmFadeTime = false;
         // The playback's own blackout is off: its fixtures are lit.
         bool blackoutReleased = false;
+        // What its Pause and blackout buttons show, window or none: Pause stopped it and
+        // neither GO nor Clear has let go of that since (red); the state its blackout was
+        // last switched to, none before the first switch (the button keeps the colour it
+        // was made with).
+        bool pauseHeld = false;
+        std::optional<bool> blackoutSwitchedReleased;
         // Its shortcut frame shows.
         bool showShortcuts = false;
         // Changed live since it was loaded: no longer what its file says, and named by

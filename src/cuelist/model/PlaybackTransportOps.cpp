@@ -7,6 +7,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "engine/model/OutputClock.h"
+#include "platform/model/ColourNumber.h"
 
 #include <QFile>
 #include <algorithm>
@@ -106,6 +107,21 @@ void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
         p.transportView->liveFadeStarted(fade);
 }
 
+// The background a playback window is made with, which its blackout button shows until
+// the first switch.
+constexpr int32_t kWindowBackColour = rgbNumber(0x40, 0x40, 0x40);
+
+// GO and Clear let go of whatever Pause held: the Pause buttons go grey, the panel's
+// while the playback is the current one.
+void releasePause(PlaybackSet::Entry &p)
+{
+    p.pauseHeld = false;
+    if (p.transportView)
+        p.transportView->pauseReleased();
+    if (desk().currentPlayback == p.number)
+        playbackTransportDesk().panelPauseShown(false);
+}
+
 } // namespace
 
 PlaybackTransportDesk &playbackTransportDesk()
@@ -130,8 +146,7 @@ void go(PlaybackSet::Entry &p)
         fadeFromCurrent(p, 1, false, 0);
     p.engine.go();
     p.recordPlusLast = false;
-    if (p.transportView)
-        p.transportView->pauseReleased();
+    releasePause(p);
 }
 
 void stepForward(PlaybackSet::Entry &p)
@@ -167,8 +182,11 @@ void toggleRun(PlaybackSet::Entry &p)
         p.engine.pause();
     else
         p.engine.resume();
+    p.pauseHeld = !p.engine.running();
     if (p.transportView)
         p.transportView->runToggled(p.engine.running());
+    // The panel's Pause button follows every switch, whichever playback is current.
+    playbackTransportDesk().panelPauseShown(p.pauseHeld);
 }
 
 void pause(PlaybackSet::Entry &p)
@@ -194,8 +212,7 @@ void stop(PlaybackSet::Entry &p)
     }
     calculateStepFadeValues(p);
     p.engine.updateColorMixers();
-    if (p.transportView)
-        p.transportView->pauseReleased();
+    releasePause(p);
     playbackTransportDesk().recordTransport(QStringLiteral("Stop Playback"));
     // The rest and the fades from the slot before the first step may have left the
     // per-channel tables all zeros (a released cuelist always does): they go.
@@ -206,10 +223,16 @@ void blackout(
     PlaybackSet::Entry &p, bool forceStartState, bool theBlackoutState, bool bypassValues, bool bypassSwitch)
 {
     try {
+        // The panel's button takes the playback button's colour from before the switch,
+        // which leaves it black while the playback is dark and white while it is lit.
+        if (desk().currentPlayback == p.number)
+            playbackTransportDesk().panelBlackoutShown(
+                p.transportView ? p.transportView->blackoutColour() : blackoutColour(p));
         if (!bypassSwitch) {
             if (forceStartState)
                 p.blackoutReleased = theBlackoutState;
             p.blackoutReleased = !p.blackoutReleased;
+            p.blackoutSwitchedReleased = p.blackoutReleased;
             // The recorded row does what was pressed when the schedule plays it.
             playbackTransportDesk().recordTransport(p.blackoutReleased ? QStringLiteral("Restore Blackout")
                                                                        : QStringLiteral("Blackout Playback"));
@@ -377,6 +400,13 @@ bool running(const PlaybackSet::Entry &p)
 bool fadingOut(const PlaybackSet::Entry &p)
 {
     return p.engine.stopAndClearAfterFadeOut();
+}
+
+int32_t blackoutColour(const PlaybackSet::Entry &p)
+{
+    if (!p.blackoutSwitchedReleased)
+        return kWindowBackColour;
+    return *p.blackoutSwitchedReleased ? rgbNumber(0, 0, 0) : rgbNumber(255, 255, 255);
 }
 
 bool shown(const PlaybackSet::Entry &p)
