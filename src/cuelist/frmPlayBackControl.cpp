@@ -180,6 +180,10 @@ void frmPlayBackControl::showEntry()
     levelDisplay_->dimmerShown(engine_.dimmerValue());
     levelDisplay_->fadeTimeFaderShown(p.fadeTimeFader);
     transport->showPauseHeld(p.pauseHeld);
+    if (p.fadeLengthsShown) {
+        transport->pbFadeIn->setMinMax(0, p.fadeLengthsShown->first);
+        transport->pbFadeOut->setMinMax(0, p.fadeLengthsShown->second);
+    }
     // Before its first switch the blackout button keeps the window's background.
     if (p.blackoutSwitchedReleased)
         setBackColor(transport->cmdBlackOut, transport::blackoutColour(p));

@@ -95,6 +95,15 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
         setBackColor(Main::instance().cmdPause, held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128));
     }
     void panelBlackoutShown(int32_t colour) override { Main::instance().cmdBlackOut->setThemeColor(colour); }
+    void makeWindow(PlaybackSet::Entry &playback) override
+    {
+        const frmPlayBackManager &manager = frmPlayBackManager::instance();
+        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
+            if (manager.playbackAt(i) == &playback) {
+                manager.playbackWindow(i);
+                return;
+            }
+    }
     void fadeOutDone() override { frmSequenceShortcuts::instance().doneWithFade(false); }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {

@@ -20,6 +20,7 @@
 #include "support/FakeMidiOutput.h"
 #include "support/PlaybackFixture.h"
 #include "support/PlaybackStart.h"
+#include "support/SequenceSamples.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -498,17 +499,8 @@ TEST_F(PlaybackTransportTest, PauseAndTheLoadsBlackoutColourThePanelAndTheWindow
     // its window was there all along or is made only afterwards.
     constexpr int32_t kRed = rgbNumber(255, 0, 0);
     constexpr int32_t kMarker = rgbNumber(1, 2, 3);
-    SequenceFile look;
-    look.homePlayback = QStringLiteral("0");
-    look.triggerText = QStringLiteral("1");
-    look.ownedChannels = QByteArray(512, '\0');
-    look.ownedChannels[0] = 1;
-    SequenceStep step;
-    step.levels = QByteArray(512, '\0');
-    step.levels[0] = char(200);
-    look.steps.push_back(step);
     const QString path = programPath(QStringLiteral("Sequences/PanelColours.QSQ"));
-    ASSERT_TRUE(writeSequenceFile(path, look));
+    ASSERT_TRUE(writeSequenceFile(path, oneStepLook(1, 200)));
     struct Case {
         bool grandBlackout;
         bool windowFirst;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -85,6 +86,10 @@ public:
         // was made with).
         bool pauseHeld = false;
         std::optional<bool> blackoutSwitchedReleased;
+        // The fade lengths (whole ticks, up and down) the last computed transition gave
+        // its transition sliders, none before the first: the manual crossfader scrubs over
+        // them, window or none.
+        std::optional<std::pair<int32_t, int32_t>> fadeLengthsShown;
         // Its shortcut frame shows.
         bool showShortcuts = false;
         // Changed live since it was loaded: no longer what its file says, and named by

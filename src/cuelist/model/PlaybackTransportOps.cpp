@@ -2,6 +2,7 @@
 
 #include "cuelist/model/PlaybackEntryRelease.h"
 
+#include "core/BasicNumbers.h"
 #include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -66,6 +67,7 @@ void takeClockInterval(PlaybackSet::Entry &p)
 
 void showStepFades(PlaybackSet::Entry &p, const StepFades &fades)
 {
+    transport::keepFadeLengths(p, fades);
     if (p.transportView)
         p.transportView->stepFadesComputed(fades);
 }
@@ -103,6 +105,8 @@ void stepOnceFromHere(PlaybackSet::Entry &p)
 
 void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
 {
+    if (fade.fadesComputed)
+        transport::keepFadeLengths(p, fade.fades);
     if (p.transportView)
         p.transportView->liveFadeStarted(fade);
 }
@@ -265,6 +269,9 @@ StepAdvance takeNextStep(PlaybackSet::Entry &p, int32_t keepLevels)
 {
     takeClockInterval(p);
     StepAdvance r = p.engine.advanceStep(keepLevels);
+    if (r.lengthsComputed)
+        p.fadeLengthsShown
+            = std::pair {basic::clng(p.engine.fadeUpTicks()), basic::clng(p.engine.fadeDownTicks())};
     if (r.levelsWritten) {
         // The submaster panel remembers the step's stored levels, whoever owns the
         // channels (its memories check their range and may fail the step change); the
@@ -378,6 +385,7 @@ void fadeOut(PlaybackSet::Entry &p, bool &realFade, int32_t borrowStep)
 void setCurrentStep(PlaybackSet::Entry &p, int32_t step)
 {
     p.cuelist.setCurrentStep(step);
+    showOnPanel(p);
     if (p.transportView)
         p.transportView->currentStepSet();
 }
@@ -400,6 +408,18 @@ bool running(const PlaybackSet::Entry &p)
 bool fadingOut(const PlaybackSet::Entry &p)
 {
     return p.engine.stopAndClearAfterFadeOut();
+}
+
+void keepFadeLengths(PlaybackSet::Entry &p, const StepFades &fades)
+{
+    if (fades.lengthsComputed)
+        p.fadeLengthsShown = std::pair {basic::clng(fades.fadeUpTicks), basic::clng(fades.fadeDownTicks)};
+}
+
+void showOnPanel(PlaybackSet::Entry &p)
+{
+    if (!p.transportView && desk().currentPlayback == p.number)
+        playbackTransportDesk().makeWindow(p);
 }
 
 int32_t blackoutColour(const PlaybackSet::Entry &p)

@@ -80,6 +80,9 @@ public:
     virtual void panelPauseShown(bool /*held*/) { }
     // The programming panel's blackout button takes the colour (a colour number).
     virtual void panelBlackoutShown(int32_t /*colour*/) { }
+    // The playback's window is made, hidden, when it has none yet: the panel shows the
+    // current playback through it, and a first recorded scene shows it.
+    virtual void makeWindow(PlaybackSet::Entry & /*playback*/) { }
     // A fade-out-and-clear ended: the button desk's deferred refresh may run.
     virtual void fadeOutDone() { }
     // A step's stored levels (the step's row, channels 1..channels): the submaster panel
@@ -175,6 +178,14 @@ void releaseLoneChannels(const PlaybackSet::Entry &playback);
 // last switch left it lit, white while it left it dark; before any switch the colour a
 // playback window has as it is made.
 int32_t blackoutColour(const PlaybackSet::Entry &playback);
+
+// A step fade computation that reached the transition lengths: the playback keeps them as
+// its transition sliders span them.
+void keepFadeLengths(PlaybackSet::Entry &playback, const StepFades &fades);
+
+// The panel is to show the playback: the desk's current one gets its window when it has
+// none yet (PlaybackTransportDesk::makeWindow).
+void showOnPanel(PlaybackSet::Entry &playback);
 
 // The playback runs (its step timer is on).
 bool running(const PlaybackSet::Entry &playback);
