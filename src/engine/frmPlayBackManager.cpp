@@ -116,6 +116,11 @@ frmPlayBackManager::~frmPlayBackManager()
     notices::setStatusLine(nullptr);
     // The clock stops with the main window, as it did when the window owned it.
     HiResTimer1.stop();
+    // The playbacks end with the registry that made them: one without a window has
+    // nothing else to end it.
+    for (const std::weak_ptr<PlaybackSet::Entry> &made : playbackEntries_)
+        if (const std::shared_ptr<PlaybackSet::Entry> p = made.lock())
+            playbackSet().remove(p.get());
     if (dmxOutputs().failureListener() == static_cast<DmxOutputs::FailureListener *>(this))
         dmxOutputs().setFailureListener(nullptr);
 }

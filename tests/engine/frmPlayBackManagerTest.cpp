@@ -553,6 +553,7 @@ TEST_F(PlaybackRegistryTest, TheDeskResetDropsEveryPlayback)
     resetDesk();
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(manager().DocumentCount, 0);
+    EXPECT_EQ(playbackSet().size(), 0u) << "the playbacks that never had a window went too";
 }
 
 TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
