@@ -3,12 +3,16 @@
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackChaseMode.h"
+#include "cuelist/model/PlaybackEntryCaption.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/BeatDetect.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
+#include "programming/Main.h"
+
+#include <QPushButton>
 
 namespace quill {
 
@@ -36,8 +40,18 @@ bool loadDeskSequence(PlaybackSet::Entry &playback, const QString &path, int32_t
         return false;
     }
     // The load itself took the grand blackout as it stands.
-    transport::sequenceLoaded(playback);
+    if (playback.transportView)
+        transport::sequenceLoaded(playback);
+    else
+        showSequenceName(playback);
     return true;
+}
+
+void showSequenceName(PlaybackSet::Entry &playback)
+{
+    Main &panel = Main::instance();
+    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
+    playbackentry::takeActiveCaption(playback);
 }
 
 namespace {
@@ -54,11 +68,8 @@ int32_t DeskPlaybackVerbs::playbackCount()
 {
     // The highest playback number: windows are numbered as they were asked for, so
     // playback 12 may exist beside four windows in all.
-    const frmPlayBackManager &manager = frmPlayBackManager::instance();
-    int32_t highest = manager.DocumentCount;
-    for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
-        if (const frmPlayBackControl *w = manager.playbackWindow(i))
-            highest = std::max(highest, w->myPlaybackNumber);
+    int32_t highest = frmPlayBackManager::instance().DocumentCount;
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) { highest = std::max(highest, p.number); });
     return highest;
 }
 
@@ -75,7 +86,7 @@ void DeskPlaybackVerbs::setCurrentPlayback(int32_t playback)
 bool DeskPlaybackVerbs::playSequence(int32_t playback, const QString &path)
 {
     frmPlayBackManager &manager = frmPlayBackManager::instance();
-    // A playback without a window gets one first, so that the sequence plays on this very
+    // A missing playback is made first, shown, so that the sequence plays on this very
     // row instead of on its next run.
     if (!manager.findOrCreatePlayback(playback, false, true))
         return false;

@@ -13,6 +13,9 @@ void setDeskChaseMode(PlaybackSet::Entry &playback, int32_t mode, bool save);
 // blackout and what shows the playback names the sequence. False when the file was
 // refused: the playback keeps what it had.
 bool loadDeskSequence(PlaybackSet::Entry &playback, const QString &path, int32_t crossFade);
+// The programming panel's playback button and the playback's caption name the sequence it
+// holds now (its window, when it has one, shows the caption).
+void showSequenceName(PlaybackSet::Entry &playback);
 
 // The playbacks and the video window's players on the desk: the playback manager's load,
 // play, stop, pause and blackout, the button desk's page faces and the media window's two

@@ -74,8 +74,9 @@ void paintWindowColours(frmPlayBackControl &w, int32_t colour)
 void resetPlaybackBackColours()
 {
     const auto &manager = frmPlayBackManager::instance();
+    // A window made later starts in that grey.
     for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
-        if (frmPlayBackControl *w = manager.playbackWindow(i))
+        if (frmPlayBackControl *w = manager.madeWindow(i))
             paintWindowColours(*w, kIdleBackColour);
     }
 }
@@ -117,9 +118,7 @@ void frmPlayBackControl::Form_Activate()
 
 void frmPlayBackControl::showSequenceName()
 {
-    Main &panel = Main::instance();
-    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
-    playbackentry::takeActiveCaption(entry());
+    quill::showSequenceName(entry());
 }
 
 // ---- status getters ----

@@ -410,10 +410,7 @@ void PlaybackTransportPane::cmbBeatSync_MouseUp(int32_t button)
 
 void PlaybackTransportPane::showPauseHeld(bool held)
 {
-    const int32_t colour = held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128);
-    setBackColor(cmdPause, colour);
-    if (isCurrentPlayback(w_))
-        setBackColor(Main::instance().cmdPause, colour);
+    setBackColor(cmdPause, held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128));
 }
 
 // ---- the faders ----

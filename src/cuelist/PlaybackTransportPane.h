@@ -87,8 +87,8 @@ public:
     void cmbBeatSync_Click();
     void cmbBeatSync_MouseDown(int32_t button);
     void cmbBeatSync_MouseUp(int32_t button);
-    // The pause buttons (this one, and the panel's while this is the current playback)
-    // lit red while Pause holds the playback, grey otherwise.
+    // The window's Pause button lit red while Pause holds the playback, grey otherwise
+    // (the panel's follows through the transport's desk).
     void showPauseHeld(bool held);
 
     // ---- the faders ----

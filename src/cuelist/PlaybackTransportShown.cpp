@@ -1,10 +1,8 @@
 #include "cuelist/PlaybackTransportShown.h"
 
-#include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,8 +10,6 @@
 namespace quill {
 namespace {
 
-constexpr int32_t kWhite = rgbNumber(255, 255, 255);
-constexpr int32_t kBlack = rgbNumber(0, 0, 0);
 // The colours Pause gives its buttons: red while the playback stands stopped.
 constexpr int32_t kPauseStoppedColour = rgbNumber(255, 0, 0);
 constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
@@ -42,9 +38,7 @@ void PlaybackTransportShown::pauseReleased()
 
 void PlaybackTransportShown::runToggled(bool running)
 {
-    const int32_t colour = running ? kPauseRunningColour : kPauseStoppedColour;
-    setBackColor(window_.transport->cmdPause, colour);
-    setBackColor(Main::instance().cmdPause, colour);
+    setBackColor(window_.transport->cmdPause, running ? kPauseRunningColour : kPauseStoppedColour);
 }
 
 void PlaybackTransportShown::cleared()
@@ -59,12 +53,15 @@ void PlaybackTransportShown::currentStepSet()
 
 void PlaybackTransportShown::blackoutTaken(bool switched)
 {
-    // The panel takes the window button's colour from before the switch, which leaves it
-    // black while the playback is dark and white while it is lit.
-    if (desk().currentPlayback == window_.myPlaybackNumber)
-        Main::instance().cmdBlackOut->setThemeColor(backColor(window_.transport->cmdBlackOut));
     if (switched)
-        setBackColor(window_.transport->cmdBlackOut, window_.blackoutReleased ? kBlack : kWhite);
+        setBackColor(window_.transport->cmdBlackOut, transport::blackoutColour(window_.entry()));
+}
+
+int32_t PlaybackTransportShown::blackoutColour() const
+{
+    // Until the first switch the button shows the window's background, which follows
+    // the window's activation.
+    return backColor(window_.transport->cmdBlackOut);
 }
 
 bool PlaybackTransportShown::shown() const

@@ -27,6 +27,7 @@ public:
     void cleared() override;
     void currentStepSet() override;
     void blackoutTaken(bool switched) override;
+    int32_t blackoutColour() const override;
     bool shown() const override;
     void runningSequenceMarked(const QString &sequence) override;
     void sequenceLoaded() override;

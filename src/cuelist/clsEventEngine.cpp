@@ -28,10 +28,10 @@ public:
     }
     bool dimmerOf(int32_t playback, int32_t &dimmer) override
     {
-        const frmPlayBackControl *w = manager().playbackWithNumber(playback);
-        if (!w)
+        const PlaybackSet::Entry *p = playbackSet().withNumber(playback);
+        if (!p)
             return false;
-        dimmer = w->getDimmerValue();
+        dimmer = static_cast<int16_t>(p->engine.dimmerValue());
         return true;
     }
     void clkAddPlaybackControl(

@@ -179,7 +179,14 @@ void frmPlayBackControl::showEntry()
         optMode[size_t(p.triggerOption)]->setChecked(true);
     levelDisplay_->dimmerShown(engine_.dimmerValue());
     levelDisplay_->fadeTimeFaderShown(p.fadeTimeFader);
-    transport->showPauseHeld(false);
+    transport->showPauseHeld(p.pauseHeld);
+    if (p.fadeLengthsShown) {
+        transport->pbFadeIn->setMinMax(0, p.fadeLengthsShown->first);
+        transport->pbFadeOut->setMinMax(0, p.fadeLengthsShown->second);
+    }
+    // Before its first switch the blackout button keeps the window's background.
+    if (p.blackoutSwitchedReleased)
+        setBackColor(transport->cmdBlackOut, transport::blackoutColour(p));
     transport->lblStepNumber->setText(cuelist_.currentStep() == 0
             ? QStringLiteral("0")
             : QStringLiteral("%1:%2").arg(cuelist_.currentStep()).arg(cuelist_.stepCount()));

@@ -15,6 +15,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "desk/DeskButton.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
@@ -341,14 +342,12 @@ QString storedPageFolder(const QString &page)
 
 bool frmSequenceShortcuts::pageHasLoadedSequence(const QString &page) const
 {
-    const auto &manager = frmPlayBackManager::instance();
     const QString folder = storedPageFolder(page);
-    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
-        const frmPlayBackControl *w = manager.playbackWindow(i);
-        if (w && paths::toStored(w->returnCurrentSequence(true)).startsWith(folder))
-            return true;
-    }
-    return false;
+    bool loaded = false;
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) {
+        loaded = loaded || paths::toStored(playbackentry::currentSequence(p, true)).startsWith(folder);
+    });
+    return loaded;
 }
 
 int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
@@ -357,19 +356,17 @@ int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
     const QString base = storedPageFolder(currentPage) + name;
     const QString lower = base + QStringLiteral(".qsq");
     const QString upper = base + QStringLiteral(".QSQ");
-    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
-        const frmPlayBackControl *w = manager.playbackWindow(i);
-        if (!w)
-            continue;
+    int32_t playing = 0;
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) {
         // A playback fading out to clear still plays the button until its fade has ended.
-        const QString loaded = paths::toStored(w->returnCurrentSequence(true));
-        if (loaded != lower && loaded != upper)
-            continue;
-        const int32_t n = w->myPlaybackNumber;
+        const QString loaded = paths::toStored(playbackentry::currentSequence(p, true));
+        if (playing || (loaded != lower && loaded != upper))
+            return;
+        const int32_t n = p.number;
         if (manager.returnGoMode(n) || manager.getCurrentAutoGo(n) || manager.getChaserFlag(n))
-            return n;
-    }
-    return 0;
+            playing = n;
+    });
+    return playing;
 }
 
 bool frmSequenceShortcuts::timelineRuns(const QString &name) const

@@ -443,7 +443,7 @@ bool sequenceProperties::saveButton_Click()
         }
     }
     const int32_t cur = current();
-    if (!manager.playbackWithNumber(cur)) {
+    if (!playbackSet().withNumber(cur)) {
         showMessage(QStringLiteral("Playback %1 has no sequence to save as a button.").arg(cur));
         return false;
     }

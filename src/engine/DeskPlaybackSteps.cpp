@@ -38,10 +38,10 @@ public:
     }
     QString sceneString(int32_t n, int32_t step) const override
     {
-        const frmPlayBackControl *w = manager().playbackWithNumber(n);
-        if (!w || step < 1 || step > w->cuelist().stepCount())
+        const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+        if (!p || step < 1 || step > p->cuelist.stepCount())
             return {};
-        return w->cuelist().command(step);
+        return p->cuelist.command(step);
     }
     void updateDisplayData(int32_t n) override
     {

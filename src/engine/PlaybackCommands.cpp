@@ -44,20 +44,21 @@
 namespace quill {
 namespace {
 
-// Registry windows 1..DocumentCount in index order, the count read once when the scan
-// starts. f answers false to end the scan.
+// The windows made so far of registry indexes 1..DocumentCount in index order, the count
+// read once when the scan starts: a playback without one is hidden and shows nothing. f
+// answers false to end the scan.
 template<class F> void scanRegistry(const frmPlayBackManager &m, F &&f)
 {
     const int32_t count = m.DocumentCount;
     for (int32_t i = 1; i <= count; ++i) {
-        if (frmPlayBackControl *w = m.playbackWindow(i)) {
+        if (frmPlayBackControl *w = m.madeWindow(i)) {
             if (!f(*w))
                 return;
         }
     }
 }
 
-// Every window of the registry.
+// Every window made so far.
 template<class F> void forAll(const frmPlayBackManager &m, F &&f)
 {
     scanRegistry(m, [&](frmPlayBackControl &w) {
@@ -66,13 +67,16 @@ template<class F> void forAll(const frmPlayBackManager &m, F &&f)
     });
 }
 
-// Every window with number n.
+// The window of every playback with number n, made where it has none yet.
 template<class F> void forEvery(const frmPlayBackManager &m, int32_t n, F &&f)
 {
-    forAll(m, [&](frmPlayBackControl &w) {
-        if (w.myPlaybackNumber == n)
-            f(w);
-    });
+    const int32_t count = m.DocumentCount;
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaybackSet::Entry *p = m.playbackAt(i);
+        if (p && p->number == n)
+            if (frmPlayBackControl *w = m.playbackWindow(i))
+                f(*w);
+    }
 }
 
 // Every playback of the set with number n, in the order made.
@@ -110,10 +114,7 @@ bool paletteInLiveMode()
 // (see findOrCreatePlayback).
 PlaybackSet::Entry *entryOrCreate(frmPlayBackManager &m, int32_t n, bool fromMain, bool makeVisible = false)
 {
-    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
-        return p;
-    frmPlayBackControl *w = m.findOrCreatePlayback(n, fromMain, makeVisible);
-    return w ? &w->entry() : nullptr;
+    return m.findOrCreatePlayback(n, fromMain, makeVisible);
 }
 
 void refreshDeskPage()
@@ -799,6 +800,8 @@ void PlaybackCommandInterface::resetBackColor()
 
 void PlaybackCommandInterface::UpdateMainDisplay(int32_t)
 {
+    // The panel shows the current playback through its window.
+    playbackSet().forEach([](PlaybackSet::Entry &p) { transport::showOnPanel(p); });
     forAll(manager(), [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
     // Only for the lock and blackout buttons; the name is not shown here.
     if (PanelLink *panel = panelLink())

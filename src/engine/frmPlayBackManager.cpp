@@ -116,6 +116,11 @@ frmPlayBackManager::~frmPlayBackManager()
     notices::setStatusLine(nullptr);
     // The clock stops with the main window, as it did when the window owned it.
     HiResTimer1.stop();
+    // The playbacks end with the registry that made them: one without a window has
+    // nothing else to end it.
+    for (const std::weak_ptr<PlaybackSet::Entry> &made : playbackEntries_)
+        if (const std::shared_ptr<PlaybackSet::Entry> p = made.lock())
+            playbackSet().remove(p.get());
     if (dmxOutputs().failureListener() == static_cast<DmxOutputs::FailureListener *>(this))
         dmxOutputs().setFailureListener(nullptr);
 }
@@ -149,24 +154,18 @@ void frmPlayBackManager::Form_Unload()
 
 // ---- registry ----
 
-template<class F> void frmPlayBackManager::forEachWithNumber(int32_t n, F &&f) const
-{
-    // The count is read once; the registry may hold fewer entries after an unload.
-    const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count; ++i) {
-        const PlaybackSet::Entry *p = playbackAt(i);
-        if (p && p->number == n) {
-            if (frmPlayBackControl *w = playbackWindow(i); w && !f(*w))
-                return;
-        }
-    }
-}
-
 PlaybackSet::Entry *frmPlayBackManager::playbackAt(int32_t index) const
 {
     if (index < 1 || index >= int32_t(playbackEntries_.size()))
         return nullptr;
     return playbackEntries_[size_t(index)].lock().get();
+}
+
+frmPlayBackControl *frmPlayBackManager::madeWindow(int32_t index) const
+{
+    if (index < 1 || index >= int32_t(playbackWindows.size()))
+        return nullptr;
+    return playbackWindows[size_t(index)];
 }
 
 frmPlayBackControl *frmPlayBackManager::playbackWindow(int32_t index) const
@@ -185,17 +184,23 @@ frmPlayBackControl *frmPlayBackManager::playbackWindow(int32_t index) const
     registerWindow(w);
     w->hide();
     w->setMyPlayBackNumber(number);
+    if (shortcutsToLoad_[size_t(index)]) {
+        shortcutsToLoad_[size_t(index)] = false;
+        w->loadShortcutsOnFrame();
+    }
     return w;
 }
 
 frmPlayBackControl *frmPlayBackManager::playbackWithNumber(int32_t number) const
 {
-    frmPlayBackControl *found = nullptr;
-    forEachWithNumber(number, [&](frmPlayBackControl &w) {
-        found = &w;
-        return false;
-    });
-    return found;
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaybackSet::Entry *p = playbackAt(i);
+        if (p && p->number == number)
+            if (frmPlayBackControl *w = playbackWindow(i))
+                return w;
+    }
+    return nullptr;
 }
 
 PlaybackSet::Entry &frmPlayBackManager::createPlayback(int32_t number)
@@ -203,34 +208,39 @@ PlaybackSet::Entry &frmPlayBackManager::createPlayback(int32_t number)
     ++DocumentCount;
     playbackWindows.resize(size_t(DocumentCount) + 1);
     playbackEntries_.resize(size_t(DocumentCount) + 1);
+    shortcutsToLoad_.resize(size_t(DocumentCount) + 1);
     const PlaybackSet::Masters masters {
         frmPageSubmasters::instance().grandMasterValue(), MasterFader::masterDimmerValue()};
     std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(number, masters);
     p->heading = QStringLiteral("  Playback #: ") + QString::number(number);
     p->tag = QString::number(DocumentCount);
     // The index may have held a playback before an unload lowered the count: the new one
-    // takes its place, with a window of its own.
+    // takes its place, and gets a window of its own once it is shown.
     playbackWindows[size_t(DocumentCount)] = nullptr;
     playbackEntries_[size_t(DocumentCount)] = p;
+    shortcutsToLoad_[size_t(DocumentCount)] = false;
     return *p;
 }
 
-frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
+frmPlayBackControl *frmPlayBackManager::createShownPlayback(int32_t number)
 {
     createPlayback(number);
-    return playbackWindow(DocumentCount);
+    frmPlayBackControl *w = playbackWindow(DocumentCount);
+    w->show();
+    desk().currentPlayback = number;
+    return w;
 }
 
-void frmPlayBackManager::applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading)
+void frmPlayBackManager::applyLiveMarking(PlaybackSet::Entry &p, bool livePlayback, const int32_t *heading)
 {
     if (!livePlayback) {
-        w.iAmLivePlayback = false;
+        p.live = false;
         return;
     }
-    w.iAmLivePlayback = true;
-    w.livePlaybackName = QStringLiteral("Use Presets to Create");
+    p.live = true;
+    p.liveName = QStringLiteral("Use Presets to Create");
     if (heading)
-        w.originalHeading = QStringLiteral("LIVE Playback:") + QString::number(*heading);
+        p.heading = QStringLiteral("LIVE Playback:") + QString::number(*heading);
 }
 
 void frmPlayBackManager::clkAddPlaybackControl(
@@ -258,34 +268,29 @@ void frmPlayBackManager::clkAddPlaybackControl(
                 hidden->show();
                 d.currentPlayback = n;
                 hidden->clearLoadedSequence();
-                applyLiveMarking(*hidden, livePlayback, &n);
+                applyLiveMarking(hidden->entry(), livePlayback, &n);
             }
         } else if (!fromMain || DocumentCount == 0) {
             const int32_t n = DocumentCount + 1;
-            frmPlayBackControl *w = createPlaybackWindow(n);
-            if (makeVisible) {
-                w->show();
-                d.currentPlayback = n;
-            }
-            applyLiveMarking(*w, livePlayback, &n);
+            PlaybackSet::Entry &p = makeVisible ? createShownPlayback(n)->entry() : createPlayback(n);
+            applyLiveMarking(p, livePlayback, &n);
         }
     } else if (forceNumber > 0) {
         bool found = false;
-        forEachWithNumber(forceNumber, [&](frmPlayBackControl &w) {
+        const int32_t count = DocumentCount;
+        for (int32_t i = 1; i <= count; ++i) {
+            PlaybackSet::Entry *p = playbackAt(i);
+            if (!p || p->number != forceNumber)
+                continue;
             found = true;
             if (makeVisible)
-                w.show();
-            applyLiveMarking(w, livePlayback, nullptr);
-            return true;
-        });
+                playbackWindow(i)->show();
+            applyLiveMarking(*p, livePlayback, nullptr);
+        }
         if (!found) {
-            frmPlayBackControl *w = createPlaybackWindow(forceNumber);
-            w->hide();
-            if (makeVisible) {
-                w->show();
-                d.currentPlayback = forceNumber;
-            }
-            applyLiveMarking(*w, livePlayback, &forceNumber);
+            PlaybackSet::Entry &p
+                = makeVisible ? createShownPlayback(forceNumber)->entry() : createPlayback(forceNumber);
+            applyLiveMarking(p, livePlayback, &forceNumber);
         }
     }
     // The submaster panel sets up the fader column of the playback at the highest index.
@@ -293,14 +298,14 @@ void frmPlayBackManager::clkAddPlaybackControl(
         Submaster::instance().loadAnotherFader(last->number, last->alias, QString::number(last->number));
 }
 
-frmPlayBackControl *frmPlayBackManager::findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible)
+PlaybackSet::Entry *frmPlayBackManager::findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(number))
-        return w;
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(number))
+        return p;
     if (number > 0) {
         clkAddPlaybackControl(number, fromMain, makeVisible, false);
-        if (frmPlayBackControl *w = playbackWithNumber(number))
-            return w;
+        if (PlaybackSet::Entry *p = playbackSet().withNumber(number))
+            return p;
     }
     reportToOperator(QStringLiteral("Playback %1 does not exist and could not be created").arg(number));
     return nullptr;
@@ -390,7 +395,7 @@ int32_t frmPlayBackManager::returnDocNumberWithCaption(const QString &Caption) c
         if (!p)
             continue;
         // A playback without its window yet has the caption a window would show.
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        const frmPlayBackControl *w = madeWindow(i);
         if ((w ? w->Caption() : p->caption) == Caption)
             return i;
     }
@@ -406,12 +411,29 @@ void unloadPlaybackWindow(frmPlayBackManager &manager, frmPlayBackControl &windo
 {
     miscGlobalFunctions::saveRestoreFormPosition(&window, QStringLiteral("SET"));
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
-    manager.playbackWindowUnloaded(&window);
+    manager.playbackUnloaded(&window.entry());
     window.engine().pause();
     // The playback's levels leave the output with it.
     window.clearValues();
     window.hide();
     window.deleteLater();
+}
+
+// The same for a playback that never had a window: there is no place to store. The
+// caller holds the playback while the registry lets it go.
+void unloadPlayback(frmPlayBackManager &manager, PlaybackSet::Entry &p)
+{
+    miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
+    manager.playbackUnloaded(&p);
+    p.engine.pause();
+    try {
+        p.engine.restOwnedOutput();
+        playbacklevels::moveDimmer(p, 100);
+        if (desk().currentPlayback == p.number)
+            playbackTransportDesk().panelDimmerShown(100);
+    } catch (const std::exception &e) {
+        manager.reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
+    }
 }
 
 } // namespace
@@ -420,19 +442,21 @@ void frmPlayBackManager::reDimAllPlaybackControls()
 {
     const int32_t count = DocumentCount;
     for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        if (frmPlayBackControl *w = playbackWindow(i))
+        if (frmPlayBackControl *w = madeWindow(i))
             unloadPlaybackWindow(*this, *w);
+        else if (const std::shared_ptr<PlaybackSet::Entry> p = playbackEntries_[size_t(i)].lock())
+            unloadPlayback(*this, *p);
         playbackWindows[size_t(i)] = nullptr;
         playbackEntries_[size_t(i)].reset();
     }
 }
 
-void frmPlayBackManager::playbackWindowUnloaded(frmPlayBackControl *window)
+void frmPlayBackManager::playbackUnloaded(const PlaybackSet::Entry *playback)
 {
-    playbackSet().remove(&window->entry());
+    playbackSet().remove(playback);
     DocumentCount = std::max(DocumentCount - 1, 0);
-    for (size_t i = 0; i < playbackWindows.size(); ++i) {
-        if (playbackWindows[i] == window) {
+    for (size_t i = 0; i < playbackEntries_.size(); ++i) {
+        if (playbackEntries_[i].lock().get() == playback) {
             playbackWindows[i] = nullptr;
             playbackEntries_[i].reset();
         }
@@ -663,8 +687,11 @@ void frmPlayBackManager::refreshShortcuts(int32_t playbackNumber, bool allPlayba
         const PlaybackSet::Entry *p = playbackAt(i);
         if (!p || (!allPlaybacks && p->number != playbackNumber))
             continue;
-        if (frmPlayBackControl *w = playbackWindow(i))
+        // A playback with no window yet has its buttons loaded once its window is made.
+        if (frmPlayBackControl *w = madeWindow(i))
             w->loadShortcutsOnFrame();
+        else
+            shortcutsToLoad_[size_t(i)] = true;
         if (!allPlaybacks)
             return;
     }

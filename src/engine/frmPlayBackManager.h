@@ -51,11 +51,17 @@ public:
     int32_t DocumentCount = 0;
     // The window of the playback at registry index 1..DocumentCount, made (showing its
     // playback as it stands, hidden) the first time it is asked for; none for an index
-    // whose playback has ended.
+    // whose playback has ended. Asked for where the playback is shown or its window's
+    // own controls are reached.
     frmPlayBackControl *playbackWindow(int32_t index) const;
+    // The playback at registry index, or none once it has ended.
+    PlaybackSet::Entry *playbackAt(int32_t index) const;
+    // Its window when one has been made (a playback never shown has none): nothing is made.
+    frmPlayBackControl *madeWindow(int32_t index) const;
 
-    // Reserves a hidden playback window or creates one: forceNumber 0 any playback, above
-    // 0 playback forceNumber, below 0 none.
+    // Reserves a hidden playback or creates one: forceNumber 0 any playback, above 0
+    // playback forceNumber, below 0 none. A playback made here gets its window only when
+    // it is to be shown (makeVisible); otherwise once it is shown or runs.
     void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback);
     // Loads a sequence file into playback doc, or with doc 0 into the first playback that
     // neither runs nor holds a sequence (created when there is none); doc ends as the
@@ -73,14 +79,16 @@ public:
     // Leaves theAmount as it is when no playback has the number.
     void giveMeMaxStepsInDoc(int32_t theDoc, int32_t &theAmount) const;
 
-    // The first playback window with that number in registry order, or none.
+    // The window of the first playback with that number in registry order (made when it
+    // has none yet), or none. Whether a playback exists is the playback set's to say.
     frmPlayBackControl *playbackWithNumber(int32_t number) const;
-    // The same, creating the playback once when it is missing (hidden unless makeVisible).
-    // When it still cannot be found the operator is told and none is returned: a number of
-    // 0 or less names no playback that could be made.
-    frmPlayBackControl *findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible);
-    // A playback window unloads: the registry counts one entry less.
-    void playbackWindowUnloaded(frmPlayBackControl *window);
+    // The first playback with that number, created once when it is missing (with no window
+    // unless makeVisible shows it). When it still cannot be found the operator is told and
+    // none is returned: a number of 0 or less names no playback that could be made.
+    PlaybackSet::Entry *findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible);
+    // A playback unloads (its window, when it has one, goes with it): the registry counts
+    // one entry less.
+    void playbackUnloaded(const PlaybackSet::Entry *playback);
 
     // ---- playback commands ----
     bool getChaserFlag(int32_t n) const;
@@ -176,15 +184,16 @@ protected:
 
 private:
     bool visualizerVisible_ = false;
-    template<class F> void forEachWithNumber(int32_t n, F &&f) const;
     // The playback of each registry entry, beside playbackWindows; the playback set owns it.
     std::vector<std::weak_ptr<PlaybackSet::Entry>> playbackEntries_ {{}};
-    // The playback at registry index, or none.
-    PlaybackSet::Entry *playbackAt(int32_t index) const;
+    // A refresh of the shortcut buttons passed over the playback before its window was
+    // made: the window loads them as it is made.
+    mutable std::vector<bool> shortcutsToLoad_ {false};
     // A new playback at the next registry index, its window not made yet.
     PlaybackSet::Entry &createPlayback(int32_t number);
-    frmPlayBackControl *createPlaybackWindow(int32_t number);
-    void applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading);
+    // The same, shown: its window is made and comes up.
+    frmPlayBackControl *createShownPlayback(int32_t number);
+    static void applyLiveMarking(PlaybackSet::Entry &p, bool livePlayback, const int32_t *heading);
     int32_t loadSequenceOnce(int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade,
         int32_t sentDimmerValue, bool retried);
     bool findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const;

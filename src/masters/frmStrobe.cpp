@@ -144,9 +144,10 @@ void frmStrobe::showSelectionCaptions(bool anySelected)
 
 int32_t frmStrobe::priorityOf(int32_t playback) const
 {
-    frmPlayBackManager &manager = frmPlayBackManager::instance();
-    // A channel without an owning playback window is no playback's.
-    return manager.playbackWithNumber(playback) ? manager.reportPlayBackPriority(playback) : 0;
+    // A channel without an owning playback is no playback's.
+    return playbackSet().withNumber(playback)
+        ? frmPlayBackManager::instance().reportPlayBackPriority(playback)
+        : 0;
 }
 
 void frmStrobe::recordEvent(const QString &event)

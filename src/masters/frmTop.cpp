@@ -810,9 +810,10 @@ void frmTop::cmdProgramingMode_Click()
         hidePlaybackStrip();
     cmdLayers[0]->show();
     showWindowsNamed(QStringLiteral("FixtureList"), false);
+    // Only a shown playback has a window to place.
     const frmPlayBackManager &manager = frmPlayBackManager::instance();
     for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
-        if (frmPlayBackControl *playback = manager.playbackWindow(i))
+        if (frmPlayBackControl *playback = manager.madeWindow(i))
             playback->events->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;

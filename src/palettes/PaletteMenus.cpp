@@ -263,10 +263,10 @@ namespace {
 int32_t firstEmptyPlayback(const frmPlayBackManager &manager)
 {
     for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
-        const frmPlayBackControl *w = manager.playbackWindow(i);
-        if (!w || w->myPlaybackNumber <= 0)
+        const PlaybackSet::Entry *p = manager.playbackAt(i);
+        if (!p || p->number <= 0)
             continue;
-        const int32_t n = w->myPlaybackNumber;
+        const int32_t n = p->number;
         int32_t loadedIn = n;
         if (!manager.getChaserFlag(n) && manager.getMaxSteps(n) == 0
             && manager.getCurrentSequence(n, loadedIn).isEmpty() && manager.getPlaybackAlias(n) == u"No")
@@ -286,10 +286,10 @@ void PaletteMenus::clkCreateButtonFromPreset_Click()
     int32_t playback = firstEmptyPlayback(manager);
     if (playback == 0) {
         playback = manager.DocumentCount + 1;
-        while (manager.playbackWithNumber(playback))
+        while (playbackSet().withNumber(playback))
             ++playback;
         manager.clkAddPlaybackControl(playback, false, true, false);
-        if (!manager.playbackWithNumber(playback)) {
+        if (!playbackSet().withNumber(playback)) {
             showMessage(
                 QStringLiteral("No playback could be opened for the new button: nothing was changed."));
             return;

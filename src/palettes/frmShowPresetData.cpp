@@ -184,13 +184,12 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence)
         bindTo(0, thePaletteClass.myEventCollection, companion, std::numeric_limits<int32_t>::max());
     } else {
         const int32_t current = desk().currentPlayback;
-        frmPlayBackControl *playback = manager.playbackWithNumber(current);
-        std::shared_ptr<EventCollection> list
-            = playback ? playbackentry::presetEvents(playback->entry()) : nullptr;
+        PlaybackSet::Entry *playback = playbackSet().withNumber(current);
+        std::shared_ptr<EventCollection> list = playback ? playbackentry::presetEvents(*playback) : nullptr;
         if (!list)
             list = std::make_shared<EventCollection>();
-        const QString file = playback && !playback->theSequenceFilename.isEmpty()
-            ? playbackseq::companionPath(playback->theSequenceFilename)
+        const QString file = playback && !playback->sequenceFile.isEmpty()
+            ? playbackseq::companionPath(playback->sequenceFile)
             : QString();
         bindTo(current, list, file, 0);
     }

@@ -30,10 +30,10 @@ public:
     }
     int32_t storedLevel(int32_t channel, int32_t step, int32_t playback) const override
     {
-        const frmPlayBackControl *w = manager().playbackWithNumber(playback);
-        if (!w)
+        const PlaybackSet::Entry *p = playbackSet().withNumber(playback);
+        if (!p)
             return 0;
-        const Cuelist &c = w->cuelist();
+        const Cuelist &c = p->cuelist;
         if (step < 1 || step > c.upperStep() || channel < 1 || channel > c.levelChannels())
             return 0;
         return c.level(channel, step);
@@ -47,7 +47,7 @@ public:
     {
         // As the first stored level would, a chase makes the window of a playback that has
         // none yet, hidden.
-        if (!manager().playbackWithNumber(playback) && playback >= 1)
+        if (!playbackSet().withNumber(playback) && playback >= 1)
             manager().clkAddPlaybackControl(playback, true, false, false);
     }
     void setCurrentStep(int32_t playback, int32_t step) override

@@ -76,11 +76,8 @@ void Main::setFadeTimeSlider(int32_t value)
 
 int32_t Main::checkForLargestChaser() const
 {
-    const auto &m = frmPlayBackManager::instance();
     std::vector<int32_t> steps;
-    for (int32_t i = 1; i <= m.DocumentCount; ++i)
-        if (const frmPlayBackControl *w = m.playbackWindow(i))
-            steps.push_back(w->giveMeMaxStep());
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) { steps.push_back(p.cuelist.stepCount()); });
     return DeskStepTables::largestChaser(steps);
 }
 

@@ -124,7 +124,7 @@ void PanelPlaybackMirror::showCurrentPlaybackDimmer()
     // stays where it was rather than fall to 0.
     const auto &manager = frmPlayBackManager::instance();
     const int32_t n = desk().currentPlayback;
-    if (manager.playbackWithNumber(n))
+    if (playbackSet().withNumber(n))
         panel_.sldrDimmer->setValueTo(manager.getDimmerValue(n));
     else
         panel_.sldrDimmer->setValueTo(shownPlaybackDimmer_);

@@ -11,6 +11,7 @@
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
@@ -118,8 +119,8 @@ void PanelRecorder::cmdRecordAndAddScene_Click()
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
     const int32_t n = d.currentPlayback;
-    if (const frmPlayBackControl *w = manager.playbackWithNumber(n)) {
-        if (const QString why = w->recordAndAddRefusal(); !why.isEmpty()) {
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        if (const QString why = playbackentry::recordAndAddRefusal(*p); !why.isEmpty()) {
             showMessage(why);
             return;
         }
@@ -185,17 +186,14 @@ void PanelRecorder::takeStaticSnapshot()
             d.channelOwnerPlayback[c] = current;
     // The events are taken from a copy of each list: handing an event to the new playback
     // may change the list it came from (the new playback's own among them).
-    for (int32_t i = 1; i <= manager.DocumentCount; ++i) {
-        frmPlayBackControl *w = manager.playbackWindow(i);
-        if (!w)
-            continue;
-        const std::shared_ptr<EventCollection> events = playbackentry::presetEvents(w->entry());
+    playbackSet().forEach([&](PlaybackSet::Entry &p) {
+        const std::shared_ptr<EventCollection> events = playbackentry::presetEvents(p);
         if (!events)
-            continue;
+            return;
         const EventCollection copy = *events;
         for (const std::shared_ptr<clsEvent> &event : copy)
             manager.sendEventToPlayback(current, event);
-    }
+    });
 }
 
 // Every scene command but Copy changes the cuelist, so a locked playback refuses it; Copy

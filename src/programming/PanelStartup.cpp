@@ -134,9 +134,7 @@ void PanelStartup::closeProgram(bool click, const QString &startNew)
     actions.stopPlaybacks = [] {
         auto &manager = frmPlayBackManager::instance();
         manager.HiResTimer1.stop();
-        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
-            if (frmPlayBackControl *w = manager.playbackWindow(i))
-                w->engine().pause();
+        playbackSet().forEach([](PlaybackSet::Entry &p) { p.engine.pause(); });
     };
     actions.savePanelPosition
         = [&panel] { miscGlobalFunctions::saveRestoreFormPosition(&panel, QStringLiteral("SET")); };

@@ -190,12 +190,11 @@ QString viewName(const QString &view)
 
 std::vector<int32_t> PanelTransport::shownPlaybackNumbers()
 {
-    const auto &m = manager();
     std::vector<int32_t> numbers;
-    for (int32_t i = 1; i <= m.DocumentCount; ++i)
-        if (const frmPlayBackControl *w = m.playbackWindow(i))
-            if (std::find(numbers.begin(), numbers.end(), w->myPlaybackNumber) == numbers.end())
-                numbers.push_back(w->myPlaybackNumber);
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) {
+        if (std::find(numbers.begin(), numbers.end(), p.number) == numbers.end())
+            numbers.push_back(p.number);
+    });
     return numbers;
 }
 
@@ -687,9 +686,10 @@ void PanelTransport::updateLoadedPlaybackCollection()
 {
     loadedPlaybacks.clear();
     try {
+        // A playback without a window is hidden.
         const auto &m = manager();
         for (int32_t i = 1; i <= m.DocumentCount; ++i) {
-            const frmPlayBackControl *w = m.playbackWindow(i);
+            const frmPlayBackControl *w = m.madeWindow(i);
             if (!w || !w->Visible())
                 continue;
             const QString key = QString::number(w->myPlaybackNumber);
@@ -717,8 +717,10 @@ void PanelTransport::cmdOveride_ItemPicked(int32_t, const QString &caption)
         auto &m = manager();
         // The window found by its caption gives its playback number; with none, playback 1.
         const int32_t position = m.returnDocNumberWithCaption(caption);
-        const frmPlayBackControl *w = m.playbackWindow(position);
-        desk().currentPlayback = w && w->Caption() == caption ? w->myPlaybackNumber : 1;
+        // A playback without a window has the caption its window would show.
+        const PlaybackSet::Entry *p = m.playbackAt(position);
+        const frmPlayBackControl *w = m.madeWindow(position);
+        desk().currentPlayback = p && (w ? w->Caption() : p->caption) == caption ? p->number : 1;
         m.UpdateMainDisplay(desk().currentPlayback);
         selectCurrentChaserActiveFixtures();
         if (frmPalettes *palette = frmPalettes::loaded())

@@ -390,10 +390,10 @@ void frmSequenceWizard::takeFreePlayback()
     frmPlayBackManager &m = manager();
     DeskState &d = desk();
     for (int32_t i = 1; i <= m.DocumentCount; ++i) {
-        frmPlayBackControl *w = m.playbackWindow(i);
-        if (!w)
+        const PlaybackSet::Entry *p = m.playbackAt(i);
+        if (!p)
             continue;
-        const int32_t number = w->myPlaybackNumber;
+        const int32_t number = p->number;
         // A running playback is never taken, shown or not: clearing it would stop a
         // sequence on stage.
         if (number <= 0 || m.getChaserFlag(number))
@@ -405,10 +405,10 @@ void frmSequenceWizard::takeFreePlayback()
     // A new playback under the first number no window has: playback numbers may have gaps,
     // and one above the window count may already belong to a running playback.
     int32_t number = m.DocumentCount + 1;
-    while (m.playbackWithNumber(number))
+    while (playbackSet().withNumber(number))
         ++number;
     m.clkAddPlaybackControl(number, false, false, false);
-    if (!m.playbackWithNumber(number)) {
+    if (!playbackSet().withNumber(number)) {
         showMessage(QStringLiteral("The sequence wizard could not open a playback for the new sequence."));
         return;
     }

@@ -24,7 +24,9 @@
 #include "palettes/PresetDeskLink.h"
 #include "palettes/frmShowPresetData.h"
 #include "palettes/model/PalettePanel.h"
+#include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
+#include "platform/VbColour.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
@@ -88,6 +90,20 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
     }
     void panelStepCleared() override { Main::instance().stepNumber->setText(QStringLiteral("0")); }
     void panelDimmerShown(int32_t value) override { Main::instance().sldrDimmer->setValueTo(value); }
+    void panelPauseShown(bool held) override
+    {
+        setBackColor(Main::instance().cmdPause, held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128));
+    }
+    void panelBlackoutShown(int32_t colour) override { Main::instance().cmdBlackOut->setThemeColor(colour); }
+    void makeWindow(PlaybackSet::Entry &playback) override
+    {
+        const frmPlayBackManager &manager = frmPlayBackManager::instance();
+        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
+            if (manager.playbackAt(i) == &playback) {
+                manager.playbackWindow(i);
+                return;
+            }
+    }
     void fadeOutDone() override { frmSequenceShortcuts::instance().doneWithFade(false); }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {

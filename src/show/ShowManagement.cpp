@@ -10,6 +10,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryRelease.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"
@@ -315,10 +316,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
             // sequence and channels go (its window stays), and the button desk takes the
             // show before's page away before any refresh could write its buttons' state
             // into the new show's folder.
-            const frmPlayBackManager &manager = frmPlayBackManager::instance();
-            for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i)
-                if (frmPlayBackControl *w = manager.playbackWindow(i))
-                    w->clearsequence();
+            playbackSet().forEach([](PlaybackSet::Entry &p) { playbackentry::releaseSequence(p); });
             if (frmSequenceShortcuts *buttonDesk = windowSlot<frmSequenceShortcuts>())
                 buttonDesk->putPageAway();
             Main &panel = Main::instance();
@@ -502,8 +500,8 @@ void startNewShow()
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     Main &panel = Main::instance();
     // The current playback's loaded sequence is emptied; its window stays.
-    if (frmPlayBackControl *w = manager.playbackWithNumber(d.currentPlayback))
-        w->clearLoadedSequence();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(d.currentPlayback))
+        playbackentry::clearLoadedSequence(*p);
     panel.clear(1, d.channelCount, true);
     // Before the name changes: a face refreshed while the new show is named would write an
     // old button's state into the new show's folder, which may not exist yet.

@@ -5,6 +5,8 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
+#include "cuelist/model/PlaybackTransportOps.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -18,14 +20,17 @@
 #include "support/FakeMidiOutput.h"
 #include "support/PlaybackFixture.h"
 #include "support/PlaybackStart.h"
+#include "support/SequenceSamples.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace quill::test {
@@ -485,6 +490,64 @@ TEST_F(PlaybackTransportTest, PanelBlackoutButtonFollowsTheCurrentPlaybackOneCal
     other.transport->cmdBlackOut_Click();
     other.transport->cmdBlackOut_Click();
     EXPECT_EQ(panel->themeColor(), kBlack) << "a playback that is not current leaves the panel alone";
+}
+
+TEST_F(PlaybackTransportTest, PauseAndTheLoadsBlackoutColourThePanelAndTheWindowWhenEverItIsMade)
+{
+    // Two loads take the grand blackout (each a switch), then Pause twice holds the
+    // playback. The panel's buttons and the window's follow the playback's state, whether
+    // its window was there all along or is made only afterwards.
+    constexpr int32_t kRed = rgbNumber(255, 0, 0);
+    constexpr int32_t kMarker = rgbNumber(1, 2, 3);
+    const QString path = programPath(QStringLiteral("Sequences/PanelColours.QSQ"));
+    ASSERT_TRUE(writeSequenceFile(path, oneStepLook(1, 200)));
+    struct Case {
+        bool grandBlackout;
+        bool windowFirst;
+    };
+    for (const Case c : {Case {false, false}, Case {false, true}, Case {true, false}, Case {true, true}}) {
+        SCOPED_TRACE(
+            testing::Message() << "grand blackout " << c.grandBlackout << ", window first " << c.windowFirst);
+        Main &panel = Main::instance();
+        panel.cmdBlackOut->setThemeColor(kMarker);
+        setBackColor(panel.cmdPause, kMarker);
+        desk().grandBlackout = c.grandBlackout;
+        desk().currentPlayback = 5;
+        std::shared_ptr<PlaybackSet::Entry> p = playbackSet().create(5, {});
+        std::unique_ptr<frmPlayBackControl> window;
+        const auto makeWindow = [&] {
+            window = std::make_unique<frmPlayBackControl>(p, frmPlayBackManager::instance().workspace());
+        };
+        if (c.windowFirst)
+            makeWindow();
+
+        QString error;
+        ASSERT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+        EXPECT_EQ(panel.cmdBlackOut->themeColor(), rgbNumber(0x40, 0x40, 0x40))
+            << "before the first switch the playback's button has the window's background";
+        ASSERT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+        const int32_t switched = c.grandBlackout ? kWhite : kBlack;
+        EXPECT_EQ(p->blackoutReleased, !c.grandBlackout);
+        EXPECT_EQ(panel.cmdBlackOut->themeColor(), switched);
+
+        transport::pause(*p);
+        EXPECT_EQ(backColor(panel.cmdPause), rgbNumber(128, 128, 128)) << "running";
+        transport::pause(*p);
+        EXPECT_EQ(backColor(panel.cmdPause), kRed) << "held";
+
+        if (!c.windowFirst)
+            makeWindow();
+        EXPECT_EQ(backColor(window->transport->cmdBlackOut), switched);
+        EXPECT_EQ(backColor(window->transport->cmdPause), kRed);
+
+        // GO lets go of the hold, on the panel too while the playback is current.
+        transport::go(*p);
+        EXPECT_EQ(backColor(window->transport->cmdPause), rgbNumber(128, 128, 128));
+        EXPECT_EQ(backColor(panel.cmdPause), rgbNumber(128, 128, 128));
+        window.reset();
+        playbackSet().remove(p.get());
+    }
+    desk().grandBlackout = false;
 }
 
 TEST_F(PlaybackTransportTest, BlackoutReleaseWritesIntensityAndColourThroughTheMasters)

@@ -4,17 +4,22 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/DisplayRefresh.h"
+#include "cuelist/PlaybackTransportPane.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackTransportOps.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/OutputClock.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
+#include "platform/VbColour.h"
 #include "platform/model/ProgramFolder.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/Golden.h"
 #include "support/PlaybackEntryState.h"
+#include "support/SequenceSamples.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -363,10 +368,10 @@ TEST_F(PlaybackRegistryTest, MakingAMissingPlaybackForACommandHappensOnce)
 {
     auto &m = manager();
     createStartupPlaybacks();
-    frmPlayBackControl *made = m.findOrCreatePlayback(12, true, false);
+    const PlaybackSet::Entry *made = m.findOrCreatePlayback(12, true, false);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->myPlaybackNumber, 12);
-    EXPECT_FALSE(made->Visible());
+    EXPECT_EQ(made->number, 12);
+    EXPECT_EQ(m.madeWindow(9), nullptr) << "hidden: no window made";
     EXPECT_EQ(m.findOrCreatePlayback(12, true, false), made);
     EXPECT_EQ(m.DocumentCount, 9);
 
@@ -460,6 +465,68 @@ TEST_F(PlaybackRegistryTest, UnloadingEveryPlaybackStartsTheRegistryAgain)
     EXPECT_EQ(m.playbackWithNumber(5), &at(1));
 }
 
+TEST_F(PlaybackRegistryTest, APlaybackTheDeskMakesHasNoWindowUntilItIsShownOrRuns)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(m.madeWindow(i), nullptr) << "start-up playback " << i;
+    EXPECT_EQ(m.returnNumberOfPlaybacksActive(), 0) << "a playback without a window is hidden";
+
+    const QString lookFile = programPath(QStringLiteral("Sequences/Look.QSQ"));
+    ASSERT_TRUE(writeSequenceFile(lookFile, test::oneStepLook(1, 200)));
+
+    // Every playback shown and busy: a desk button's load makes a new one, which plays.
+    showAll();
+    for (int i = 1; i <= 8; ++i)
+        m.playbackAt(i)->sequenceFile = sequenceFile(QStringLiteral("Busy%1.QSQ").arg(i));
+    int32_t doc = 0;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, lookFile, false, true, 100), 9);
+    EXPECT_EQ(m.madeWindow(9), nullptr) << "loaded and started, not shown yet";
+    EXPECT_TRUE(m.getChaserFlag(9));
+
+    // The next tick shows the running playback: its window is made then.
+    m.HiResTimer1_Timer();
+    ASSERT_NE(m.madeWindow(9), nullptr);
+    EXPECT_TRUE(m.madeWindow(9)->Visible());
+
+    // A load that does not start it, then Pause twice: playback 10 is held, not running,
+    // and no tick shows it.
+    doc = 0;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, lookFile, true, true, 100), 10);
+    transport::pause(*m.playbackAt(10));
+    transport::pause(*m.playbackAt(10));
+    ASSERT_EQ(m.DocumentCount, 10);
+    m.HiResTimer1_Timer();
+    EXPECT_EQ(m.madeWindow(10), nullptr) << "held, never shown";
+
+    // Shown at last, playback 10's window shows what its playback holds.
+    m.showPlayback(10);
+    for (const int i : {9, 10}) {
+        SCOPED_TRACE(i);
+        const PlaybackSet::Entry &p = *m.playbackAt(i);
+        const frmPlayBackControl *w = m.madeWindow(i);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->myPlaybackNumber, p.number);
+        EXPECT_EQ(w->Caption(), p.caption);
+        EXPECT_TRUE(p.caption.contains(QStringLiteral("Look"))) << "the load named it";
+        const QString steps = p.cuelist.currentStep() == 0
+            ? QStringLiteral("0")
+            : QStringLiteral("%1:%2").arg(p.cuelist.currentStep()).arg(p.cuelist.stepCount());
+        EXPECT_EQ(w->transport->lblStepNumber->text(), steps);
+        EXPECT_EQ(backColor(w->transport->cmdBlackOut), rgbNumber(0, 0, 0)) << "lit by the load's blackout";
+        EXPECT_EQ(
+            backColor(w->transport->cmdPause), i == 10 ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128));
+    }
+    EXPECT_EQ(m.returnNumberOfPlaybacksActive(), 10);
+
+    // Playbacks without a window leave with the rest.
+    m.reDimAllPlaybackControls();
+    EXPECT_EQ(m.DocumentCount, 0);
+    EXPECT_EQ(playbackSet().size(), 0u);
+}
+
 TEST_F(PlaybackRegistryTest, ANewPlaybackIsSetUpAsItsRecordHasIt)
 {
     // A stage with a look and a grand master down: the new playback's first scene and its
@@ -486,6 +553,7 @@ TEST_F(PlaybackRegistryTest, TheDeskResetDropsEveryPlayback)
     resetDesk();
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(manager().DocumentCount, 0);
+    EXPECT_EQ(playbackSet().size(), 0u) << "the playbacks that never had a window went too";
 }
 
 TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)

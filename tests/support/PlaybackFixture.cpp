@@ -10,6 +10,7 @@
 #include "platform/model/DmxPort.h"
 #include "programming/Main.h"
 #include "support/FakeDmxPort.h"
+#include "support/SequenceSamples.h"
 
 #include <QDir>
 
@@ -127,18 +128,10 @@ int OutputFixture::runUntil(int channel, int level)
 
 bool writeLookSequence(const QString &show, const QString &page, const QString &name, int channel, int level)
 {
-    SequenceFile f;
-    f.homePlayback = QStringLiteral("0");
-    f.triggerText = QStringLiteral("1");
-    f.ownedChannels = QByteArray(512, '\0');
-    f.ownedChannels[channel - 1] = 1;
-    SequenceStep st;
-    st.levels = QByteArray(512, '\0');
-    st.levels[channel - 1] = char(level);
-    f.steps.push_back(st);
     const QString folder = deskPages::pageFolder(show, page);
     QDir().mkpath(folder);
-    return writeSequenceFile(QDir(folder).filePath(name + QStringLiteral(".QSQ")), f);
+    return writeSequenceFile(
+        QDir(folder).filePath(name + QStringLiteral(".QSQ")), oneStepLook(channel, level));
 }
 
 std::vector<int> OutputFixture::tickAndRead(int n)

@@ -30,4 +30,20 @@ inline SequenceFile twoStepAudioSequence()
     return f;
 }
 
+// A one-step look on Auto Trigger: the channel (1..512) at the level, owned by the
+// sequence, home playback 0.
+inline SequenceFile oneStepLook(int channel, int level)
+{
+    SequenceFile f;
+    f.homePlayback = QStringLiteral("0");
+    f.triggerText = QStringLiteral("1");
+    f.ownedChannels = QByteArray(512, '\0');
+    f.ownedChannels[channel - 1] = 1;
+    SequenceStep st;
+    st.levels = QByteArray(512, '\0');
+    st.levels[channel - 1] = char(level);
+    f.steps.push_back(st);
+    return f;
+}
+
 } // namespace quill::test

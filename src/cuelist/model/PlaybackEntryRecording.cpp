@@ -79,13 +79,19 @@ bool record(Entry &p, bool addScene, bool sizing)
     if (cuelist.sceneName(cuelist.currentStep()).isEmpty())
         cuelist.setSceneName(
             cuelist.currentStep(), QStringLiteral("Scene ") + QString::number(cuelist.currentStep()));
-    if (!engine.recordingScene() && p.sceneView)
-        p.sceneView->sceneTaken();
+    if (!engine.recordingScene()) {
+        transport::showOnPanel(p);
+        if (p.sceneView)
+            p.sceneView->sceneTaken();
+    }
     if (cuelist.currentStep() < cuelist.stepCount())
         engine.endSceneRecording();
     if (!addScene)
         advance(p, 0);
     p.presets.myPlayback = p.number;
+    // The first scene added to a playback shows it.
+    if (!p.transportView && addScene && cuelist.stepCount() < 2)
+        playbackTransportDesk().makeWindow(p);
     if (p.sceneView)
         p.sceneView->sceneRecorded(addScene);
     return true;

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "cuelist/model/SequencePanel.h"
 #include "engine/model/OutputClock.h"
 #include "platform/model/DialogService.h"
@@ -59,6 +60,7 @@ StepFades computeStepFades(PlaybackSet::Entry &p)
 {
     p.engine.takeClockInterval(outputClock().timer().interval());
     StepFades fades = p.engine.calculateStepFadeValues();
+    transport::keepFadeLengths(p, fades);
     if (p.levelView)
         p.levelView->stepFadesComputed(fades);
     return fades;
@@ -81,6 +83,7 @@ bool stepFader(PlaybackSet::Entry &p, int32_t by)
     placeFader(p, value + by);
     p.engine.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     playbacklevels::applyFadeTimeFader(p);
+    transport::showOnPanel(p);
     if (p.levelView)
         p.levelView->fadeTimeFaderSet();
     return true;
@@ -211,6 +214,7 @@ void applyFadeTimeFader(PlaybackSet::Entry &p)
     // keeps its counts, so that its next GO fades rather than cuts.
     if (running)
         engine.finishFades();
+    transport::showOnPanel(p);
     if (p.levelView)
         p.levelView->fadeTimeTaken(taken);
 }
@@ -218,6 +222,7 @@ void applyFadeTimeFader(PlaybackSet::Entry &p)
 void setFadeTimeFaderFromDesk(PlaybackSet::Entry &p, int32_t value)
 {
     setFadeTimeFader(p, value);
+    transport::showOnPanel(p);
     if (p.levelView)
         p.levelView->fadeTimeFaderSet();
 }
@@ -286,6 +291,7 @@ void takeBeat(PlaybackSet::Entry &p, bool fromMain)
     if (!fromMain && !audioTrigger(p))
         return;
     tapTempo(p);
+    transport::showOnPanel(p);
     if (p.levelView)
         p.levelView->fadeTimeFaderSet();
 }
@@ -397,8 +403,9 @@ void crossfadeTo(PlaybackSet::Entry &p, float position)
         return r > 0 ? static_cast<int32_t>(std::min(r, double(INT32_MAX - 1))) : 0;
     };
     // Each fade's length as its slider spans it; the count stays on it.
-    const auto [upLength, downLength] = p.levelView
-        ? p.levelView->fadeLengthsShown()
+    const auto [upLength, downLength] = p.levelView ? p.levelView->fadeLengthsShown()
+        : p.fadeLengthsShown
+        ? *p.fadeLengthsShown
         : std::pair {wholeTicks(engine.fadeUpTicks()), wholeTicks(engine.fadeDownTicks())};
     const auto countAt = [position](int32_t length) {
         return std::clamp(basic::clng(double(length) * double(position)), 0, std::max(length, 0));

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -78,6 +80,16 @@ public:
         bool applyBpmFadeTime = false;
         // The playback's own blackout is off: its fixtures are lit.
         bool blackoutReleased = false;
+        // What its Pause and blackout buttons show, window or none: Pause stopped it and
+        // neither GO nor Clear has let go of that since (red); the state its blackout was
+        // last switched to, none before the first switch (the button keeps the colour it
+        // was made with).
+        bool pauseHeld = false;
+        std::optional<bool> blackoutSwitchedReleased;
+        // The fade lengths (whole ticks, up and down) the last computed transition gave
+        // its transition sliders, none before the first: the manual crossfader scrubs over
+        // them, window or none.
+        std::optional<std::pair<int32_t, int32_t>> fadeLengthsShown;
         // Its shortcut frame shows.
         bool showShortcuts = false;
         // Changed live since it was loaded: no longer what its file says, and named by

@@ -2,11 +2,13 @@
 
 #include "cuelist/model/PlaybackEntryRelease.h"
 
+#include "core/BasicNumbers.h"
 #include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "engine/model/OutputClock.h"
+#include "platform/model/ColourNumber.h"
 
 #include <QFile>
 #include <algorithm>
@@ -65,6 +67,7 @@ void takeClockInterval(PlaybackSet::Entry &p)
 
 void showStepFades(PlaybackSet::Entry &p, const StepFades &fades)
 {
+    transport::keepFadeLengths(p, fades);
     if (p.transportView)
         p.transportView->stepFadesComputed(fades);
 }
@@ -102,8 +105,25 @@ void stepOnceFromHere(PlaybackSet::Entry &p)
 
 void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
 {
+    if (fade.fadesComputed)
+        transport::keepFadeLengths(p, fade.fades);
     if (p.transportView)
         p.transportView->liveFadeStarted(fade);
+}
+
+// The background a playback window is made with, which its blackout button shows until
+// the first switch.
+constexpr int32_t kWindowBackColour = rgbNumber(0x40, 0x40, 0x40);
+
+// GO and Clear let go of whatever Pause held: the Pause buttons go grey, the panel's
+// while the playback is the current one.
+void releasePause(PlaybackSet::Entry &p)
+{
+    p.pauseHeld = false;
+    if (p.transportView)
+        p.transportView->pauseReleased();
+    if (desk().currentPlayback == p.number)
+        playbackTransportDesk().panelPauseShown(false);
 }
 
 } // namespace
@@ -130,8 +150,7 @@ void go(PlaybackSet::Entry &p)
         fadeFromCurrent(p, 1, false, 0);
     p.engine.go();
     p.recordPlusLast = false;
-    if (p.transportView)
-        p.transportView->pauseReleased();
+    releasePause(p);
 }
 
 void stepForward(PlaybackSet::Entry &p)
@@ -167,8 +186,11 @@ void toggleRun(PlaybackSet::Entry &p)
         p.engine.pause();
     else
         p.engine.resume();
+    p.pauseHeld = !p.engine.running();
     if (p.transportView)
         p.transportView->runToggled(p.engine.running());
+    // The panel's Pause button follows every switch, whichever playback is current.
+    playbackTransportDesk().panelPauseShown(p.pauseHeld);
 }
 
 void pause(PlaybackSet::Entry &p)
@@ -194,8 +216,7 @@ void stop(PlaybackSet::Entry &p)
     }
     calculateStepFadeValues(p);
     p.engine.updateColorMixers();
-    if (p.transportView)
-        p.transportView->pauseReleased();
+    releasePause(p);
     playbackTransportDesk().recordTransport(QStringLiteral("Stop Playback"));
     // The rest and the fades from the slot before the first step may have left the
     // per-channel tables all zeros (a released cuelist always does): they go.
@@ -206,10 +227,16 @@ void blackout(
     PlaybackSet::Entry &p, bool forceStartState, bool theBlackoutState, bool bypassValues, bool bypassSwitch)
 {
     try {
+        // The panel's button takes the playback button's colour from before the switch,
+        // which leaves it black while the playback is dark and white while it is lit.
+        if (desk().currentPlayback == p.number)
+            playbackTransportDesk().panelBlackoutShown(
+                p.transportView ? p.transportView->blackoutColour() : blackoutColour(p));
         if (!bypassSwitch) {
             if (forceStartState)
                 p.blackoutReleased = theBlackoutState;
             p.blackoutReleased = !p.blackoutReleased;
+            p.blackoutSwitchedReleased = p.blackoutReleased;
             // The recorded row does what was pressed when the schedule plays it.
             playbackTransportDesk().recordTransport(p.blackoutReleased ? QStringLiteral("Restore Blackout")
                                                                        : QStringLiteral("Blackout Playback"));
@@ -242,6 +269,9 @@ StepAdvance takeNextStep(PlaybackSet::Entry &p, int32_t keepLevels)
 {
     takeClockInterval(p);
     StepAdvance r = p.engine.advanceStep(keepLevels);
+    if (r.lengthsComputed)
+        p.fadeLengthsShown
+            = std::pair {basic::clng(p.engine.fadeUpTicks()), basic::clng(p.engine.fadeDownTicks())};
     if (r.levelsWritten) {
         // The submaster panel remembers the step's stored levels, whoever owns the
         // channels (its memories check their range and may fail the step change); the
@@ -355,6 +385,7 @@ void fadeOut(PlaybackSet::Entry &p, bool &realFade, int32_t borrowStep)
 void setCurrentStep(PlaybackSet::Entry &p, int32_t step)
 {
     p.cuelist.setCurrentStep(step);
+    showOnPanel(p);
     if (p.transportView)
         p.transportView->currentStepSet();
 }
@@ -377,6 +408,25 @@ bool running(const PlaybackSet::Entry &p)
 bool fadingOut(const PlaybackSet::Entry &p)
 {
     return p.engine.stopAndClearAfterFadeOut();
+}
+
+void keepFadeLengths(PlaybackSet::Entry &p, const StepFades &fades)
+{
+    if (fades.lengthsComputed)
+        p.fadeLengthsShown = std::pair {basic::clng(fades.fadeUpTicks), basic::clng(fades.fadeDownTicks)};
+}
+
+void showOnPanel(PlaybackSet::Entry &p)
+{
+    if (!p.transportView && desk().currentPlayback == p.number)
+        playbackTransportDesk().makeWindow(p);
+}
+
+int32_t blackoutColour(const PlaybackSet::Entry &p)
+{
+    if (!p.blackoutSwitchedReleased)
+        return kWindowBackColour;
+    return *p.blackoutSwitchedReleased ? rgbNumber(0, 0, 0) : rgbNumber(255, 255, 255);
 }
 
 bool shown(const PlaybackSet::Entry &p)

@@ -36,6 +36,8 @@ public:
     // The blackout is about to reach the output; switched: the playback's own blackout
     // changed (blackoutReleased holds the new state).
     virtual void blackoutTaken(bool switched) = 0;
+    // The colour its blackout button shows now.
+    virtual int32_t blackoutColour() const = 0;
     // The window is shown (a hidden or a windowless playback is not).
     virtual bool shown() const = 0;
     // The shortcut buttons and the window's icon mark whether the sequence (the file
@@ -73,6 +75,14 @@ public:
     virtual void panelStepCleared() { }
     // The programming panel's dimmer shows the current playback's dimmer at the value.
     virtual void panelDimmerShown(int32_t /*value*/) { }
+    // The programming panel's Pause button shows a playback stopped by Pause (red) or
+    // not (grey).
+    virtual void panelPauseShown(bool /*held*/) { }
+    // The programming panel's blackout button takes the colour (a colour number).
+    virtual void panelBlackoutShown(int32_t /*colour*/) { }
+    // The playback's window is made, hidden, when it has none yet: the panel shows the
+    // current playback through it, and a first recorded scene shows it.
+    virtual void makeWindow(PlaybackSet::Entry & /*playback*/) { }
     // A fade-out-and-clear ended: the button desk's deferred refresh may run.
     virtual void fadeOutDone() { }
     // A step's stored levels (the step's row, channels 1..channels): the submaster panel
@@ -163,6 +173,19 @@ void setCurrentStep(PlaybackSet::Entry &playback, int32_t step);
 void releaseLoneChannels(const PlaybackSet::Entry &playback);
 
 // ---- running state ----
+
+// The colour of the playback's blackout button as its state gives it: black while the
+// last switch left it lit, white while it left it dark; before any switch the colour a
+// playback window has as it is made.
+int32_t blackoutColour(const PlaybackSet::Entry &playback);
+
+// A step fade computation that reached the transition lengths: the playback keeps them as
+// its transition sliders span them.
+void keepFadeLengths(PlaybackSet::Entry &playback, const StepFades &fades);
+
+// The panel is to show the playback: the desk's current one gets its window when it has
+// none yet (PlaybackTransportDesk::makeWindow).
+void showOnPanel(PlaybackSet::Entry &playback);
 
 // The playback runs (its step timer is on).
 bool running(const PlaybackSet::Entry &playback);

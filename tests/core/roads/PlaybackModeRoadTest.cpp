@@ -3,12 +3,13 @@
 // at Art-Net), the button desk lying in the main window without a caption bar that could
 // move, minimise or close it, a first page made and a first button saved onto it and seen
 // where it lands, page tabs whose names hold "&", the wing light of a button outside any
-// group, the box after a patch over the progress window, and where playback windows stand
-// in Programming Mode.
+// group, the box after a patch over the progress window, where playback windows stand in
+// Programming Mode, and that a playback gets its window only once it runs.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "cuelist/PlaybackTransportPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskAutoPilotPane.h"
@@ -575,6 +576,44 @@ TEST_F(PlaybackMode, BackInPlaybackModeNoPlaybackWindowShowsBesideTheDesk)
     }
     EXPECT_GT(checked, 0) << "the button played on no playback window";
     saveWindowShot(&manager, roadShotName(QStringLiteral("PlaybackMode-after-programming")));
+}
+
+// The start-up's playbacks have no window until one is needed: a button pressed on the desk
+// plays on one of them, whose window the next tick makes and shows with the playback's
+// caption and step; the others still have none.
+TEST_F(PlaybackMode, AButtonsPlaybackGetsItsWindowWhenItRunsAndTheOthersHaveNone)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    ASSERT_GE(manager.DocumentCount, 8);
+    const auto windowsMade = [&manager] {
+        std::vector<int32_t> made;
+        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
+            if (const frmPlayBackControl *w = manager.madeWindow(i))
+                made.push_back(w->myPlaybackNumber);
+        return made;
+    };
+    const std::vector<int32_t> before = windowsMade();
+    EXPECT_TRUE(before.empty()) << "a playback neither shown nor running has no window";
+
+    press(d, QStringLiteral("Wash"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    const std::vector<int32_t> after = windowsMade();
+    ASSERT_EQ(after.size(), before.size() + 1) << "the playing one's window, no other";
+    int32_t played = 0;
+    for (const int32_t n : after)
+        if (std::find(before.begin(), before.end(), n) == before.end())
+            played = n;
+    const frmPlayBackControl *w = manager.playbackWithNumber(played);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    const PlaybackSet::Entry &p = w->entry();
+    EXPECT_EQ(w->Caption(), p.caption);
+    EXPECT_TRUE(p.caption.contains(QStringLiteral("Wash")));
+    EXPECT_EQ(w->transport->lblStepNumber->text(),
+        QStringLiteral("%1:%2").arg(p.cuelist.currentStep()).arg(p.cuelist.stepCount()));
 }
 
 // A button pressed in Playback Mode loads into a playback whose window is hidden (as the
