@@ -47,14 +47,24 @@ void frmPlayBackControl::showFadetimeOnMain()
 {
     if (!isCurrentPlayback(*this))
         return;
+    transport->lblStepNumber->setText(stepText(cuelist_.currentStep(), cuelist_.stepCount()));
+    showPlaybackOnPanel(*entry_);
+}
+
+void showPlaybackOnPanel(PlaybackSet::Entry &playback)
+{
+    if (desk().currentPlayback != playback.number)
+        return;
+    const Cuelist &cuelist_ = playback.cuelist;
+    const PlaybackEngine &engine_ = playback.engine;
+    // A playback past the desk's eight main ones counts as the first of them here.
+    const int32_t deskSlot = playback.number >= 1 && playback.number <= 8 ? playback.number : 1;
     // The palette marks the presets recorded on the step now shown.
     if (frmPalettes *palette = frmPalettes::loaded())
         palette->updateCurrentActivePalettePreset();
     try {
         Main &panel = Main::instance();
-        const QString steps = stepText(cuelist_.currentStep(), cuelist_.stepCount());
-        transport->lblStepNumber->setText(steps);
-        panel.stepNumber->setText(steps);
+        panel.stepNumber->setText(stepText(cuelist_.currentStep(), cuelist_.stepCount()));
 
         const bool stepInCuelist = cuelist_.currentStep() >= 1
             && cuelist_.currentStep() <= cuelist_.stepCount()
@@ -79,7 +89,7 @@ void frmPlayBackControl::showFadetimeOnMain()
             = {panel.BT_OFf, panel.cmdCreateNew[1], panel.cmdPause, panel.cmdAutoFollow, panel.cmdSaveChanges,
                 panel.StepFoward, panel.StepPrevious, panel.bt_store, panel.cmdRecordAndAddScene,
                 panel.cmdSceneList, panel.cmdEdit, panel.cmdShowProperties, panel.BTON};
-        const int32_t priority = playbackPriority;
+        const int32_t priority = playback.priority;
         if (priority == 10 && panel.BT_OFf->isEnabled()) {
             for (QWidget *w : locked)
                 w->setEnabled(false);

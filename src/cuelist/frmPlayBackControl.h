@@ -372,4 +372,9 @@ private:
     PlaybackEngine &engine_;
 };
 
+// The programming panel shows the desk's current playback: its step, the step's times, the
+// lock of a priority-10 playback, the step's command and scene; the palette marks the
+// presets of the step. Nothing for another playback. A playback needs no window for it.
+void showPlaybackOnPanel(PlaybackSet::Entry &playback);
+
 } // namespace quill

@@ -3,6 +3,7 @@
 #include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "cuelist/clsEventEngine.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackLevels.h"
@@ -104,6 +105,7 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
                 return;
             }
     }
+    void panelShowsPlayback(PlaybackSet::Entry &playback) override { showPlaybackOnPanel(playback); }
     void fadeOutDone() override { frmSequenceShortcuts::instance().doneWithFade(false); }
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {

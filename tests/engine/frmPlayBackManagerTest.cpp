@@ -15,6 +15,7 @@
 #include "masters/frmTop.h"
 #include "platform/VbColour.h"
 #include "platform/model/ProgramFolder.h"
+#include "programming/Main.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/Golden.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <functional>
 
 namespace quill {
@@ -525,6 +527,46 @@ TEST_F(PlaybackRegistryTest, APlaybackTheDeskMakesHasNoWindowUntilItIsShownOrRun
     m.reDimAllPlaybackControls();
     EXPECT_EQ(m.DocumentCount, 0);
     EXPECT_EQ(playbackSet().size(), 0u);
+}
+
+TEST_F(PlaybackRegistryTest, TheCurrentPlaybackShowsOnThePanelWithoutAWindowBeingMade)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    SequenceFile look = test::oneStepLook(1, 200);
+    look.steps.push_back(look.steps.front());
+    const QString lookFile = programPath(QStringLiteral("Sequences/TwoLooks.QSQ"));
+    ASSERT_TRUE(writeSequenceFile(lookFile, look));
+    int32_t doc = 0;
+    const int32_t n = m.loadSequenceInDoc(doc, lookFile, true, true, 100);
+    ASSERT_GE(n, 1);
+    ASSERT_EQ(m.madeWindow(n), nullptr) << "held, never shown";
+    desk().currentPlayback = n;
+
+    // The panel's step, the step's times and its scene follow the playback, which stays
+    // without a window.
+    PlaybackSet::Entry &p = *m.playbackAt(n);
+    // The step's own times, as an edit of the cuelist leaves them.
+    p.cuelist.setFadeUpTime(2, 3.5F);
+    p.cuelist.setFadeDownTime(2, 1.5F);
+    transport::setCurrentStep(p, 2);
+    Main &panel = Main::instance();
+    EXPECT_EQ(panel.stepNumber->text(), QStringLiteral("2:2"));
+    EXPECT_EQ(panel.txtfadeTime[0]->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(panel.txtfadeTime[1]->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(m.madeWindow(n), nullptr) << "the panel showed the playback through a window";
+
+    // Another playback's step leaves the panel to the current one.
+    PlaybackSet::Entry &other = *m.playbackAt(n == 1 ? 2 : 1);
+    transport::setCurrentStep(other, 0);
+    EXPECT_EQ(panel.stepNumber->text(), QStringLiteral("2:2"));
+
+    // Once shown, its window's own step label agrees with the panel.
+    m.showPlayback(n);
+    ASSERT_NE(m.madeWindow(n), nullptr);
+    transport::setCurrentStep(p, 1);
+    EXPECT_EQ(panel.stepNumber->text(), QStringLiteral("1:2"));
+    EXPECT_EQ(m.madeWindow(n)->transport->lblStepNumber->text(), QStringLiteral("1:2"));
 }
 
 TEST_F(PlaybackRegistryTest, ANewPlaybackIsSetUpAsItsRecordHasIt)

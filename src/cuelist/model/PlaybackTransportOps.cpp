@@ -419,7 +419,7 @@ void keepFadeLengths(PlaybackSet::Entry &p, const StepFades &fades)
 void showOnPanel(PlaybackSet::Entry &p)
 {
     if (!p.transportView && desk().currentPlayback == p.number)
-        playbackTransportDesk().makeWindow(p);
+        playbackTransportDesk().panelShowsPlayback(p);
 }
 
 int32_t blackoutColour(const PlaybackSet::Entry &p)

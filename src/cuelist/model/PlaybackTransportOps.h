@@ -80,9 +80,11 @@ public:
     virtual void panelPauseShown(bool /*held*/) { }
     // The programming panel's blackout button takes the colour (a colour number).
     virtual void panelBlackoutShown(int32_t /*colour*/) { }
-    // The playback's window is made, hidden, when it has none yet: the panel shows the
-    // current playback through it, and a first recorded scene shows it.
+    // The playback's window is made, hidden, when it has none yet: a first recorded scene
+    // shows it.
     virtual void makeWindow(PlaybackSet::Entry & /*playback*/) { }
+    // The panel shows the desk's current playback, which has no window.
+    virtual void panelShowsPlayback(PlaybackSet::Entry & /*playback*/) { }
     // A fade-out-and-clear ended: the button desk's deferred refresh may run.
     virtual void fadeOutDone() { }
     // A step's stored levels (the step's row, channels 1..channels): the submaster panel
@@ -183,8 +185,8 @@ int32_t blackoutColour(const PlaybackSet::Entry &playback);
 // its transition sliders span them.
 void keepFadeLengths(PlaybackSet::Entry &playback, const StepFades &fades);
 
-// The panel is to show the playback: the desk's current one gets its window when it has
-// none yet (PlaybackTransportDesk::makeWindow).
+// The panel is to show the playback, when it is the desk's current one: a window shows it on
+// the panel itself, a playback without one through PlaybackTransportDesk::panelShowsPlayback.
 void showOnPanel(PlaybackSet::Entry &playback);
 
 // The playback runs (its step timer is on).
