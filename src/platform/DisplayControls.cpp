@@ -1,5 +1,8 @@
 #include "platform/DisplayControls.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 #include <algorithm>
@@ -25,11 +28,55 @@ QStyleOptionProgressBar barOption(const QWidget &bar, int minimum, int maximum, 
     return option;
 }
 
+// What a screen reader learns of the bar: a progress bar with its value and range, read
+// only, as of a QProgressBar.
+class DisplayBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit DisplayBarAccessible(DisplayBar *bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::number(bar().value());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return bar().value(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return bar().maximum(); }
+    QVariant minimumValue() const override { return bar().minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    const DisplayBar &bar() const { return *static_cast<const DisplayBar *>(widget()); }
+};
+
+QAccessibleInterface *displayBarAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(DisplayBar::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new DisplayBarAccessible(static_cast<DisplayBar *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 DisplayBar::DisplayBar(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&displayBarAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     // QProgressBar's own policy: as wide as the layout gives, as high as the bar needs.
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
     setAttribute(Qt::WA_WState_OwnSizePolicy, false);
@@ -57,6 +104,11 @@ bool DisplayBar::setValue(int value)
         return true;
     value_ = value;
     update();
+    // Only a screen reader that listens is told, and only then is its interface looked up.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    }
     emit valueChanged(value_);
     return true;
 }

@@ -13,8 +13,8 @@ namespace quill {
 // second. It looks as QProgressBar does in the same style, but a value it takes costs no
 // more than the value: QProgressBar builds its style's description of itself to decide on
 // a repaint, looks up an accessibility client and repaints on the spot, at every value.
-// A changed value here asks for one ordinary update, painted with its window; an equal
-// one costs nothing.
+// A changed value here asks for one ordinary update, painted with its window, and tells a
+// screen reader only when one listens; an equal one costs nothing.
 class DisplayBar : public QWidget {
     Q_OBJECT
 public:

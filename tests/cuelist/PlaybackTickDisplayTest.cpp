@@ -11,6 +11,8 @@
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -231,6 +233,28 @@ TEST_F(PlaybackTickDisplayTest, ThePanelsBarsAreDisplayBarsThatMakeNoTextForThei
         QCoreApplication::processEvents();
         EXPECT_EQ(paints.paints, 1);
     }
+}
+
+TEST_F(PlaybackTickDisplayTest, AScreenReaderSeesADisplayBarAsAReadOnlyProgressBarWithItsValue)
+{
+    DisplayBar bar;
+    bar.setRange(0, 41);
+    bar.setValue(17);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface *value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 17);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 41);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("17"));
+    value->setCurrentValue(30);
+    EXPECT_EQ(bar.value(), 17) << "a progress bar is read only";
+    bar.setValue(25);
+    bar.setMaximum(50);
+    EXPECT_EQ(value->currentValue().toInt(), 25);
+    EXPECT_EQ(value->maximumValue().toInt(), 50);
 }
 
 TEST_F(PlaybackTickDisplayTest, ADisplayBarTakesItsRangeAsQProgressBarDoes)
