@@ -21,7 +21,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
-#include <QProgressBar>
 #include <QString>
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "platform/model/Twips.h"
@@ -19,7 +20,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>

@@ -18,12 +18,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace quill {
 
 class ButtonPlus;
+class DisplayBar;
 class PanelDeskKeys;
 class PanelFixtureCommands;
 class PanelFixtureLayout;
@@ -167,7 +167,7 @@ public:
     // (PanelPlaybackMirror). The panel's transport (MainTransportPanel) lays them out.
     PanelPlaybackMirror *playbackMirror = nullptr;
     // "Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time".
-    std::array<QProgressBar *, 5> pBar {};
+    std::array<DisplayBar *, 5> pBar {};
     // Their values are written through the playback mirror's setBarValue.
     // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
     std::array<QLineEdit *, 6> txtfadeTime {};

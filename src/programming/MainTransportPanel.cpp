@@ -7,6 +7,7 @@
 #include "programming/PanelTransport.h"
 
 #include "platform/ButtonPlus.h"
+#include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "platform/model/Twips.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -118,7 +118,6 @@ void Main::layOutPanel()
         auto *caption = new QLabel(QLatin1String(barNames[i]), this);
         times->addWidget(caption, 0, i);
         times->addWidget(txtfadeTime[size_t(i)], 1, i);
-        pBar[size_t(i)]->setTextVisible(false);
         pBar[size_t(i)]->setMaximumHeight(6);
         times->addWidget(pBar[size_t(i)], 2, i);
     }

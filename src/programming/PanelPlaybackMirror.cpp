@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace quill {
@@ -89,7 +88,7 @@ bool PanelPlaybackMirror::setBarValue(int index, int32_t value)
 {
     // The bars follow the running transition many times a second: painted with the
     // panel, not each on its own.
-    return setBarValueDeferred(panel_.pBar.at(static_cast<size_t>(index)), value);
+    return panel_.pBar.at(static_cast<size_t>(index))->setValue(value);
 }
 
 void PanelPlaybackMirror::updateSequenceDetails(const QString &text)

@@ -5,6 +5,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/FakeMidiOutput.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -90,7 +90,7 @@ TEST_F(PlaybackDisplayTest, EachSliderMirrorsOnItsOwnColumnOnlyForTheCurrentPlay
 {
     frmPlayBackControl &p = current(1, 4);
     frmPlayBackControl &other = makePlayback(2, 4);
-    for (QProgressBar *bar : panel().pBar)
+    for (DisplayBar *bar : panel().pBar)
         bar->setMaximum(100);
     p.transport->pbFadeIn_ValueChanged(11);
     p.transport->pbFadeOut_ValueChanged(12);

@@ -9,6 +9,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
+#include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QProgressBar>
 
 namespace quill::test {
 namespace {

@@ -11,8 +11,11 @@
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -84,7 +87,7 @@ TEST_F(PlaybackTickDisplayTest, TheFadeSlidersAndPanelBarsCatchUpInTheEventLoopN
     ASSERT_EQ(panel.pBar[0]->maximum(), 41);
     PaintCounter barPaints(panel.pBar[0]);
     QSignalSpy sliderMoves(p.transport->pbFadeIn, &Slider::ValueChanged);
-    QSignalSpy barMoves(panel.pBar[0], &QProgressBar::valueChanged);
+    QSignalSpy barMoves(panel.pBar[0], &DisplayBar::valueChanged);
 
     outputTicks(5);
     EXPECT_EQ(desk().dmxLevels[1], 31) << "the levels go out on every tick";
@@ -120,7 +123,7 @@ TEST_F(PlaybackTickDisplayTest, ATickThatChangesNothingShownTouchesNoControl)
     eventLoop();
     ASSERT_EQ(p.transport->pbFadeOut->Value(), p.transport->pbFadeOut->Max());
     QSignalSpy fadeOutMoves(p.transport->pbFadeOut, &Slider::ValueChanged);
-    QSignalSpy barMoves(Main::instance().pBar[1], &QProgressBar::valueChanged);
+    QSignalSpy barMoves(Main::instance().pBar[1], &DisplayBar::valueChanged);
     PaintCounter sliderPaints(p.transport->pbFadeOut);
 
     for (int i = 0; i < 4; ++i) {
@@ -176,56 +179,164 @@ TEST_F(PlaybackTickDisplayTest, TheHoldBarIsTheCurrentPlaybacksAtTheTimeOfTheRef
     EXPECT_EQ(panel.pBar[4]->value(), 20) << "playback 1 is no longer current";
 }
 
-TEST_F(PlaybackTickDisplayTest, ADeferredBarPaintsWithItsWindowNotOnTheSpot)
+TEST_F(PlaybackTickDisplayTest, ADisplayBarPaintsWithItsWindowNotOnTheSpot)
 {
     Main &panel = Main::instance();
     panel.show();
     QCoreApplication::processEvents();
-    QProgressBar *bar = panel.pBar[2];
+    DisplayBar *bar = panel.pBar[2];
     bar->setRange(0, 100);
+    QCoreApplication::processEvents();
     PaintCounter paints(bar);
+    // The bar it stands in for paints on the spot at every value.
+    QProgressBar plain(&panel);
+    plain.show();
+    QCoreApplication::processEvents();
+    PaintCounter plainPaints(&plain);
+    plain.setValue(30);
+    EXPECT_GE(plainPaints.paints, 1) << "a plain QProgressBar paints at once";
 
-    bar->setValue(30);
-    const int onTheSpot = paints.paints;
-    EXPECT_GE(onTheSpot, 1) << "a plain setValue paints at once";
-
-    EXPECT_TRUE(setBarValueDeferred(bar, 60));
+    QSignalSpy moves(bar, &DisplayBar::valueChanged);
+    EXPECT_TRUE(bar->setValue(60));
     EXPECT_EQ(bar->value(), 60);
-    EXPECT_EQ(paints.paints, onTheSpot);
-    EXPECT_TRUE(setBarValueDeferred(bar, 70));
+    EXPECT_EQ(paints.paints, 0);
+    EXPECT_TRUE(bar->setValue(70));
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.paints, onTheSpot + 1) << "two values, one paint";
+    EXPECT_EQ(paints.paints, 1) << "two values, one paint";
+    EXPECT_EQ(moves.count(), 2);
 
-    EXPECT_FALSE(setBarValueDeferred(bar, 101)) << "a bar refuses a value above its maximum";
+    EXPECT_FALSE(bar->setValue(101)) << "a bar refuses a value above its maximum";
+    EXPECT_FALSE(bar->setValue(-1)) << "and one below its minimum";
     EXPECT_EQ(bar->value(), 70);
-    EXPECT_TRUE(setBarValueDeferred(bar, 70));
+    EXPECT_TRUE(bar->setValue(70));
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.paints, onTheSpot + 1) << "the same value costs nothing";
+    EXPECT_EQ(paints.paints, 1) << "the same value costs nothing";
+    EXPECT_EQ(moves.count(), 2);
 }
 
-TEST_F(PlaybackTickDisplayTest, ThePanelsBarsMakeNoTextForTheValuesTheyAreGiven)
+TEST_F(PlaybackTickDisplayTest, ThePanelsBarsAreDisplayBarsThatMakeNoTextForTheirValues)
 {
-    // The bars follow a running transition: a text nobody sees is never made.
+    // The bars follow a running transition: a text nobody sees is never made, and a value
+    // is painted with the panel.
     Main &panel = Main::instance();
     panel.show();
     QCoreApplication::processEvents();
-    for (QProgressBar *bar : panel.pBar) {
+    for (DisplayBar *bar : panel.pBar) {
         SCOPED_TRACE(bar->objectName().toStdString());
-        ASSERT_NE(dynamic_cast<DisplayBar *>(bar), nullptr);
-        EXPECT_FALSE(bar->isTextVisible());
+        EXPECT_EQ(bar->height(), 6);
         bar->setRange(0, 80);
-        EXPECT_TRUE(setBarValueDeferred(bar, 20));
+        QCoreApplication::processEvents();
+        PaintCounter paints(bar);
+        EXPECT_TRUE(bar->setValue(20));
         EXPECT_EQ(bar->value(), 20);
-        EXPECT_EQ(bar->text(), QString());
+        EXPECT_EQ(paints.paints, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.paints, 1);
     }
-    // A display bar whose text is shown makes it as any bar does.
-    DisplayBar shown;
-    QProgressBar plain;
-    for (QProgressBar *bar : {static_cast<QProgressBar *>(&shown), &plain}) {
-        bar->setRange(0, 80);
-        bar->setValue(20);
+}
+
+TEST_F(PlaybackTickDisplayTest, AScreenReaderSeesADisplayBarAsAReadOnlyProgressBarWithItsValue)
+{
+    DisplayBar bar;
+    bar.setRange(0, 41);
+    bar.setValue(17);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface *value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 17);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 41);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("17"));
+    value->setCurrentValue(30);
+    EXPECT_EQ(bar.value(), 17) << "a progress bar is read only";
+    bar.setValue(25);
+    bar.setMaximum(50);
+    EXPECT_EQ(value->currentValue().toInt(), 25);
+    EXPECT_EQ(value->maximumValue().toInt(), 50);
+}
+
+TEST_F(PlaybackTickDisplayTest, ADisplayBarTakesItsRangeAsQProgressBarDoes)
+{
+    struct Case {
+        const char *what;
+        int minimum, maximum, valueBefore;
+        int wantMinimum, wantMaximum, wantValue;
+    };
+    const Case cases[] = {
+        {"a wider range keeps the value", 0, 200, 40, 0, 200, 40},
+        {"a range that ends below the value empties the bar", 0, 30, 40, 0, 30, -1},
+        {"a range that starts above the value empties the bar", 50, 80, 40, 50, 80, 49},
+        {"the value one below the minimum stays", 41, 90, 40, 41, 90, 40},
+        {"a maximum below the minimum is the minimum", 10, 5, 40, 10, 10, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayBar bar;
+        QProgressBar plain;
+        for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)})
+            b->resize(100, 6);
+        bar.setValue(c.valueBefore);
+        plain.setValue(c.valueBefore);
+        QSignalSpy moves(&bar, &DisplayBar::valueChanged);
+        bar.setRange(c.minimum, c.maximum);
+        plain.setRange(c.minimum, c.maximum);
+        EXPECT_EQ(bar.minimum(), c.wantMinimum);
+        EXPECT_EQ(bar.maximum(), c.wantMaximum);
+        EXPECT_EQ(bar.value(), c.wantValue);
+        EXPECT_EQ(moves.count(), 0) << "a range emits no value";
+        EXPECT_EQ(bar.value(), plain.value());
+        EXPECT_EQ(bar.maximum(), plain.maximum());
     }
-    EXPECT_EQ(shown.text(), plain.text());
+    // setMaximum and setMinimum keep the other end where they can, as QProgressBar's.
+    DisplayBar bar;
+    bar.setRange(10, 20);
+    bar.setMaximum(5);
+    EXPECT_EQ(bar.minimum(), 5);
+    EXPECT_EQ(bar.maximum(), 5);
+    bar.setMinimum(8);
+    EXPECT_EQ(bar.minimum(), 8);
+    EXPECT_EQ(bar.maximum(), 8);
+}
+
+TEST_F(PlaybackTickDisplayTest, ADisplayBarLooksAsAQProgressBarWithoutItsText)
+{
+    // The panel's size: as wide as its column, 6 pixels high.
+    struct Case {
+        int width, height, minimum, maximum, value;
+    };
+    const Case cases[] = {
+        {120, 6, 0, 100, -1}, // never set: empty
+        {120, 6, 0, 100, 0},
+        {120, 6, 0, 41, 17},
+        {120, 6, 0, 41, 41},
+        {57, 6, 0, 7, 3},
+        {200, 23, 0, 100, 64}, // the bar's own height
+        {120, 6, 5, 10, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << c.width << " x " << c.height << ", " << c.value << " of " << c.minimum << ".." << c.maximum);
+        DisplayBar bar;
+        QProgressBar plain;
+        plain.setTextVisible(false);
+        for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)})
+            b->resize(c.width, c.height);
+        bar.setRange(c.minimum, c.maximum);
+        plain.setRange(c.minimum, c.maximum);
+        if (c.value >= c.minimum) {
+            bar.setValue(c.value);
+            plain.setValue(c.value);
+        }
+        const QImage ours = bar.grab().toImage();
+        const QImage theirs = plain.grab().toImage();
+        ASSERT_EQ(ours.size(), theirs.size());
+        EXPECT_TRUE(ours == theirs) << "the pixels differ";
+        EXPECT_EQ(bar.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(bar.minimumSizeHint(), plain.minimumSizeHint());
+        EXPECT_EQ(bar.sizePolicy(), plain.sizePolicy());
+    }
 }
 
 } // namespace

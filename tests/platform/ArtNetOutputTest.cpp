@@ -146,6 +146,39 @@ TEST_F(ArtNetOutputTest, OnePacketPerUniverseInUseInOrder)
     EXPECT_TRUE(silent()) << "universe 2 was never set and must not go out";
 }
 
+TEST_F(ArtNetOutputTest, SixteenUniversesOfOneFlushArriveWholeAndInOrder)
+{
+    // Every slot of every universe tells where it belongs, so a packet that carries
+    // another universe's data, a part of one or the data of the flush before shows.
+    constexpr int kUniverses = 16;
+    auto levelOf
+        = [](int flush, int universe, int slot) { return (flush * 101 + universe * 7 + slot) % 256; };
+    for (int flush = 0; flush < 3; ++flush) {
+        SCOPED_TRACE(testing::Message() << "flush " << flush);
+        for (int u = 0; u < kUniverses; ++u) {
+            for (int s = 0; s < kArtNetUniverseSlots; ++s)
+                output_->ArtNetSetTxData(u * kArtNetUniverseSlots + s, levelOf(flush, u, s));
+        }
+        ASSERT_EQ(output_->ArtNetReadWrite(-1), kUniverses);
+        const auto got = receive(kUniverses);
+        ASSERT_EQ(int(got.size()), kUniverses);
+        for (int u = 0; u < kUniverses; ++u) {
+            const ArtDmx &p = got[size_t(u)];
+            ASSERT_EQ(p.raw.size(), UdpArtNetOutput::kHeaderSize + kArtNetUniverseSlots) << "universe " << u;
+            EXPECT_EQ(p.portAddress(), u);
+            EXPECT_EQ(p.sequence(), flush + 1) << "universe " << u;
+            EXPECT_EQ(p.length(), kArtNetUniverseSlots);
+            int wrong = 0;
+            for (int s = 0; s < kArtNetUniverseSlots; ++s)
+                wrong += p.slot(s) == levelOf(flush, u, s) ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << "slots of universe " << u << " that carry another level";
+        }
+        EXPECT_TRUE(silent());
+    }
+    EXPECT_EQ(output_->failedSends(), 0);
+    EXPECT_EQ(output_->sentPackets(), 3 * kUniverses);
+}
+
 TEST_F(ArtNetOutputTest, SequenceRisesPerUniverseAndWrapsPast255ToOne)
 {
     std::vector<int> first, second;
