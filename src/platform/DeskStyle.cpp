@@ -40,7 +40,10 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override
     {
-        if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option) {
+        // A disabled box keeps the platform's dimmed mark: it tells that the choice is not
+        // the operator's to change.
+        if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option
+            && (option->state & State_Enabled)) {
             const QPalette::ColorGroup group = option->palette.currentColorGroup();
             const QColor text = option->palette.color(group, QPalette::Text);
             const QColor mark = markColour(text, option->palette.color(group, QPalette::Base));

@@ -8,8 +8,8 @@ namespace quill {
 // a ticked check box always stands out from the box it sits in. The style paints that
 // mark in the palette's text colour on its base colour; the desk's dark windows give
 // their captions white text and leave the box white, which drew the mark pale grey on
-// white. Where the text colour is too close to the box, the mark takes black or white,
-// whichever stands further from the box.
+// white. Where the text colour of an enabled box is too close to the box, the mark takes
+// black or white, whichever stands further from the box.
 //
 // From the first call on, the application draws with it; later calls do nothing.
 void useDeskStyle();

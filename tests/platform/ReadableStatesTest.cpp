@@ -11,14 +11,18 @@
 #include "support/DeskFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace quill {
 namespace {
@@ -122,6 +126,43 @@ int changedPixels(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x)
             changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return changed;
+}
+
+// Everywhere else the desk's style draws as the platform's: the boxes of a plain window,
+// whose marks stood out already, and every disabled box, whose dimmed mark tells that the
+// choice is not the operator's.
+TEST_F(ReadableStatesTest, BoxesThatReadAlreadyAndDisabledBoxesLookAsThePlatformDrawsThem)
+{
+    QWidget window;
+    window.resize(200, 60);
+    auto *radio = new QRadioButton(QStringLiteral("Horizontal"), &window);
+    radio->setGeometry(4, 4, 190, 24);
+    auto *check = new QCheckBox(QStringLiteral("Bold"), &window);
+    check->setGeometry(4, 32, 190, 24);
+    const QString sheets[] = {QString(), QStringLiteral("QRadioButton, QCheckBox { color: white; }")};
+    const auto *desks = qobject_cast<const QProxyStyle *>(QApplication::style());
+    ASSERT_NE(desks, nullptr);
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(desks->baseStyle()->name()));
+    ASSERT_NE(platform, nullptr);
+    window.show();
+    for (const QString &sheet : sheets)
+        for (QAbstractButton *button :
+            {static_cast<QAbstractButton *>(radio), static_cast<QAbstractButton *>(check)})
+            for (const bool enabled : {true, false}) {
+                // Enabled boxes under white captions are the ones the desk draws otherwise.
+                if (!sheet.isEmpty() && enabled)
+                    continue;
+                SCOPED_TRACE(qPrintable(sheet + button->text() + (enabled ? " enabled" : " disabled")));
+                window.setStyleSheet(sheet);
+                button->setEnabled(enabled);
+                button->setChecked(true);
+                button->setStyle(nullptr);
+                const QImage drawn = shown(button);
+                button->setStyle(platform.get());
+                const QImage platformDrawn = shown(button);
+                button->setStyle(nullptr);
+                EXPECT_EQ(changedPixels(drawn, platformDrawn), 0);
+            }
 }
 
 // Text wants 4.5:1 against its background, and the levels are the monitor's smallest
