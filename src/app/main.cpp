@@ -3,6 +3,7 @@
 #include "core/IniWriteBehind.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputSender.h"
+#include "platform/DeskStyle.h"
 #include "platform/DesktopShellOpen.h"
 #include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
     // Every window the desk opens stands with its frame inside the screen's work area.
     quill::keepTopLevelWindowsOnScreen();
+    // Every window's option and check marks stand out from their boxes.
+    quill::useDeskStyle();
 
     // Only the program shows real dialogs, talks to real interfaces, the network and the
     // computer's power, and starts the browser; every test installs fakes.

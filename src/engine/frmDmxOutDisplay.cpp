@@ -21,13 +21,13 @@ int px(int place)
     return twips::toPixelsTruncated(place);
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &style, bool border)
+QLabel *makeLabel(QWidget *parent, const QString &style, Qt::Alignment alignment, bool border)
 {
     auto *label = new QLabel(parent);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(6.75);
     label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(alignment);
     if (border)
         label->setFrameShape(QFrame::Box);
     label->setStyleSheet(style);
@@ -46,6 +46,11 @@ frmDmxOutDisplay::frmDmxOutDisplay()
 {
     setObjectName(QStringLiteral("frmDmxOutDisplay"));
     setWindowTitle(QStringLiteral("DMX Output"));
+    // The levels' light grey on black, as a monitor shows them: on the platform's pale
+    // window it could hardly be read, and the small type drawn smoothed loses some of its
+    // contrast even on the desk's dark grey.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#frmDmxOutDisplay { background-color: black; }"));
 
     const QString levelStyle = QStringLiteral("color: #C0C0C0; background: transparent;");
     const QString channelStyle = QStringLiteral("color: #FFFFFF; background: #004000;");
@@ -54,8 +59,10 @@ frmDmxOutDisplay::frmDmxOutDisplay()
     levelTwips_[0] = QRect(kTemplateLeft, kTemplateTop, 330, 225);
     channelTwips_[0] = QRect(kTemplateLeft, kTemplateTop, 420, 255);
     for (int k = 0; k <= kPairs; ++k) {
-        lblDMXValue[size_t(k)] = makeLabel(this, levelStyle, false);
-        lblChannelNumber[size_t(k)] = makeLabel(this, channelStyle, true);
+        // The channel's box covers the foot of its level label: the level's text stands at
+        // the label's top, above the box.
+        lblDMXValue[size_t(k)] = makeLabel(this, levelStyle, Qt::AlignHCenter | Qt::AlignTop, false);
+        lblChannelNumber[size_t(k)] = makeLabel(this, channelStyle, Qt::AlignCenter, true);
         if (k > 0) {
             levelTwips_[size_t(k)] = levelTwips_[0];
             channelTwips_[size_t(k)] = channelTwips_[0];

@@ -1,5 +1,6 @@
 #include "support/DeskFixture.h"
 
+#include "platform/DeskStyle.h"
 #include "platform/MediaModule.h"
 #include "platform/TopLevelPlacement.h"
 #include "show/DeskComposition.h"
@@ -15,6 +16,8 @@ void DeskFixture::startDeskOver()
     bindDeskPorts();
     // The windows are shown as the program shows them: inside the screen's work area.
     keepTopLevelWindowsOnScreen();
+    // And drawn with the program's style.
+    useDeskStyle();
     // The test executables live apart from the program; the module is the build's.
     setMediaModuleFolder(QStringLiteral(QUILL_MEDIA_MODULE_DIR));
 }
