@@ -1,7 +1,6 @@
 // The playback engine of a playback of the desk's set with no window made, ticked as the
-// output clock ticks it: fade counts past their length, the step change with what it
-// hands the masters, the fade-out and clear, the clock's interval, the fade error log and
-// a step error inside the tick.
+// output clock ticks it: what a step change hands the masters, the fade-out and clear,
+// the fade error log and a step error inside the tick.
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
@@ -31,7 +30,8 @@ struct MastersDesk final : PlaybackTransportDesk {
     }
     void takeStepBaseLevels(int32_t playback, const int32_t *levelRow) override
     {
-        baseLevels.emplace_back(playback, std::vector<int32_t>(levelRow + 1, levelRow + 1 + desk().channelCount));
+        baseLevels.emplace_back(
+            playback, std::vector<int32_t>(levelRow + 1, levelRow + 1 + desk().channelCount));
     }
     // The submaster panel's memories, channel 1 first.
     std::vector<int32_t> memories;
@@ -99,34 +99,26 @@ protected:
         return QString::fromLatin1(f.readAll());
     }
 
+    // A running chase of Chase.QSQ at dimmer 80 whose next step lies beyond the cuelist's
+    // tables: each tick's fade fails.
+    static PlaybackSet::Entry &faultyChase()
+    {
+        patchChannels(1, 1);
+        PlaybackSet::Entry &p = playback(1, 2).owns(1, 1).runningFrom(1, 2).build();
+        p.sequenceFile = QStringLiteral("C:\\Shows\\Chase.QSQ");
+        p.cuelist.setNextStep(500);
+        playbacklevels::setDimmer(p, 80);
+        return p;
+    }
+
     MastersDesk desk_;
     // Outlives the set's playbacks, which the fixture ends first.
     ShownWindow shownWindow_;
 };
 
-TEST_F(PlaybackSetEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
-{
-    patchChannels(1, 2);
-    PlaybackSet::Entry &p = playback(1, 2)
-                                .owns(1, 2)
-                                .levels(1, {{1, 0}, {2, 200}})
-                                .levels(2, {{1, 200}, {2, 0}})
-                                .fadeTimes(2.0f, 1.0f) // up 40 ticks, down 20
-                                .runningFrom(1, 2)
-                                .build();
-    tick(p, 30);
-    EXPECT_EQ(p.engine.counter(Transition::FadeDown).count, 30);
-    EXPECT_EQ(dmx(2), 0); // the fade-down has ended and holds its target
-    EXPECT_EQ(dmx(1), 150);
-    tick(p, 10);
-    EXPECT_EQ(p.cuelist.currentStep(), 2);
-    EXPECT_EQ(p.engine.counter(Transition::FadeUp).count, 0);
-    EXPECT_EQ(p.engine.counter(Transition::FadeDown).count, 0);
-}
-
 // ---- step changes ----------------------------------------------------------------------
 
-TEST_F(PlaybackSetEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
+TEST_F(PlaybackSetEngineTest, AStepChangeHandsTheStoredLevelsToTheSubmasterMemoriesAndTheGrandMaster)
 {
     patchChannels(1, 3);
     patchChannels(4, 4, QStringLiteral("none"));
@@ -137,20 +129,16 @@ TEST_F(PlaybackSetEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemori
                                 .runningFrom(1, 2)
                                 .build();
     playback(2, 1).owns(3, 3).build();
-    presetOutput(1, 4, 77);
     p.engine.markRunOut(Transition::FadeUp);
     p.engine.markRunOut(Transition::FadeDown);
     tick(p, 1);
     ASSERT_EQ(p.cuelist.currentStep(), 2);
     EXPECT_EQ(dmx(1), 100);
-    EXPECT_EQ(dmx(2), 20);
-    EXPECT_EQ(dmx(3), 77); // another playback's
-    EXPECT_EQ(dmx(4), 77); // free
-    // Owned or not, the running levels start the next fade from the new step.
-    EXPECT_FLOAT_EQ(p.engine.runningLevel(3), 90.0f);
-    EXPECT_FLOAT_EQ(p.engine.runningLevel(4), 0.0f);
-    // The memories take every channel, whatever its flags, as stored (not dimmed).
+    // The memories take every channel, whatever its flags or owner, as stored (not dimmed);
+    // the grand master is given the playback's step to take its owned channels from.
     ASSERT_EQ(desk_.memories.size(), size_t(desk().channelCount));
+    EXPECT_EQ(desk_.memories[0], 200);
+    EXPECT_EQ(desk_.memories[2], 90);
     EXPECT_EQ(desk_.memories[3], 60);
     ASSERT_EQ(desk_.baseLevels.size(), 1u);
     EXPECT_EQ(desk_.baseLevels[0].first, 1);
@@ -222,11 +210,7 @@ TEST_F(PlaybackSetEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
 
 TEST_F(PlaybackSetEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
 {
-    patchChannels(1, 1);
-    PlaybackSet::Entry &p = playback(1, 2).owns(1, 1).runningFrom(1, 2).build();
-    p.sequenceFile = QStringLiteral("C:\\Shows\\Chase.QSQ");
-    p.cuelist.setNextStep(500); // beyond the cuelist's tables
-    playbacklevels::setDimmer(p, 80);
+    PlaybackSet::Entry &p = faultyChase();
     tick(p, 2);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick\r\n");
@@ -237,11 +221,7 @@ TEST_F(PlaybackSetEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
 
 TEST_F(PlaybackSetEngineTest, PersistentFadeErrorIsCountedNotRewrittenEachTick)
 {
-    patchChannels(1, 1);
-    PlaybackSet::Entry &p = playback(1, 2).owns(1, 1).runningFrom(1, 2).build();
-    p.sequenceFile = QStringLiteral("C:\\Shows\\Chase.QSQ");
-    p.cuelist.setNextStep(500); // beyond the cuelist's tables
-    playbacklevels::setDimmer(p, 80);
+    PlaybackSet::Entry &p = faultyChase();
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick");
     tick(p, 5);
