@@ -1,6 +1,7 @@
 // The playback engine of a playback of the desk's set with no window made, ticked as the
-// output clock ticks it: what a step change hands the masters, the fade-out and clear,
-// the fade error log and a step error inside the tick.
+// output clock ticks it: what a step change hands the masters and a level they refuse,
+// the fade-out and clear, the fade error log and a step error inside the tick.
+#include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackTransportOps.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -24,9 +27,16 @@ struct MastersDesk final : PlaybackTransportDesk {
     bool liveLookUsable() override { return true; }
     void wingIndicatorsOff() override { }
     void fadeOutDone() override { ++fadeOutsDone; }
+    // As the submaster panel's memories: they take the levels up to the first one beyond
+    // 16 bits, which fails the step change.
     void takeStepMemories(const int32_t *levelRow, int32_t channels) override
     {
-        memories.assign(levelRow + 1, levelRow + 1 + channels);
+        const int32_t *first = levelRow + 1;
+        const int32_t *last = first + channels;
+        const int32_t *beyond = std::find_if(first, last, [](int32_t level) { return level > INT16_MAX; });
+        memories.assign(first, beyond);
+        if (beyond != last)
+            throw OverflowError(QStringLiteral("Overflow"));
     }
     void takeStepBaseLevels(int32_t playback, const int32_t *levelRow) override
     {
@@ -126,13 +136,32 @@ TEST_F(PlaybackSetEngineTest, AStepChangeHandsTheStoredLevelsToTheSubmasterMemor
     EXPECT_EQ(dmx(1), 100);
     // The memories take every channel, whatever its flags or owner, as stored (not dimmed);
     // the grand master is given the playback's step to take its owned channels from.
-    ASSERT_EQ(desk_.memories.size(), size_t(desk().channelCount));
+    ASSERT_EQ(desk_.memories.size(), size_t(desk().channelCount)) << "no level beyond 16 bits";
     EXPECT_EQ(desk_.memories[0], 200);
     EXPECT_EQ(desk_.memories[2], 90);
     EXPECT_EQ(desk_.memories[3], 60);
     ASSERT_EQ(desk_.baseLevels.size(), 1u);
     EXPECT_EQ(desk_.baseLevels[0].first, 1);
     EXPECT_EQ(desk_.baseLevels[0].second[0], 200);
+}
+
+TEST_F(PlaybackSetEngineTest, AStepLevelTheMemoriesRefuseFailsTheStepChangeBeforeTheGrandMasterTakesAny)
+{
+    patchChannels(1, 3);
+    PlaybackSet::Entry &p
+        = playback(1, 3).owns(1, 3).levels(2, {{1, 200}, {2, 40000}, {3, 90}}).runningFrom(1, 2).build();
+    p.engine.markRunOut(Transition::FadeUp);
+    p.engine.markRunOut(Transition::FadeDown);
+    outputClock().tick();
+    EXPECT_EQ(p.engine.timerStatus(), 0);
+    EXPECT_EQ(desk_.memories, std::vector<int32_t>({200}));
+    EXPECT_TRUE(desk_.baseLevels.empty()) << "a failed step change gives the grand master no base level";
+    EXPECT_TRUE(dialogs().messages().empty()); // nothing waits inside the tick
+    dialogs().ok();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().messages()[0],
+        QStringLiteral("Error in Sequence Step, Sequence Data has an ErrorOverflow"));
 }
 
 // ---- fade-out and clear ----------------------------------------------------------------
