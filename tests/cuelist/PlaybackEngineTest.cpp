@@ -1,8 +1,9 @@
 // The playback engine as the playback window runs it: what its ticks leave for the window
 // to show (the transition sliders, the panel's step display and hold bar, the shortcut
-// buttons' fade-out), the submaster memories of a step change, the end of a fade-out, the
-// output clock's interval and the fade error log. The engine itself is tested without a
-// window in PlaybackEngineTickTest.
+// buttons' fade-out), the submaster panel's memories of a step change, the end of a
+// fade-out with the windows it hides, the output clock's interval on the sliders and the
+// step fade error the transport pane logs. The engine itself is tested without a window
+// in PlaybackEngineTickTest and, ticked through the desk's set, in PlaybackSetEngineTest.
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
 #include "desk/frmPageSubmasters.h"
@@ -264,64 +265,6 @@ TEST_F(PlaybackEngineTest, TicksPerSecondFollowTheOutputClock)
 
 // ---- failures --------------------------------------------------------------------------
 
-TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
-{
-    patchChannels(1, 1);
-    auto &p = makePlayback(1, 2);
-    own(p, 1, 1);
-    p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
-    start(p, 1, 2);
-    p.cuelist().setNextStep(500); // beyond the cuelist's tables
-    p.transport->sliderDimmer->setValueTo(80);
-    tick(p, 2);
-    const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
-                                        "frmPlayBackControl.applyFadeTick\r\n");
-    EXPECT_EQ(fadeLog(), line); // the second tick's same line is counted, not written
-    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 2); // the transition still counts
-    EXPECT_EQ(p.engine().timerStatus(), -1);
-}
-
-TEST_F(PlaybackEngineTest, PersistentFadeErrorIsCountedNotRewrittenEachTick)
-{
-    patchChannels(1, 1);
-    auto &p = makePlayback(1, 2);
-    own(p, 1, 1);
-    p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
-    start(p, 1, 2);
-    p.cuelist().setNextStep(500); // beyond the cuelist's tables
-    p.transport->sliderDimmer->setValueTo(80);
-    const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
-                                        "frmPlayBackControl.applyFadeTick");
-    tick(p, 5);
-    EXPECT_EQ(fadeLog(), line + QStringLiteral("\r\n"));
-
-    p.cuelist().setNextStep(2); // the fault clears: the repeats are told once
-    tick(p, 3);
-    EXPECT_EQ(fadeLog(), line + QStringLiteral("\r\n") + line + QStringLiteral(" (repeated 4 times)\r\n"));
-
-    p.cuelist().setNextStep(500); // a new fault after a clean tick is a new line
-    tick(p, 1);
-    EXPECT_EQ(fadeLog().count(QStringLiteral("\r\n")), 3);
-}
-
-TEST_F(PlaybackEngineTest, FadeErrorLogStopsGrowingAtItsCap)
-{
-    patchChannels(1, 1);
-    {
-        QFile f(programPath(QStringLiteral("fadeErrorLog.txt")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(1024 * 1024 - 10, 'x'));
-    }
-    auto &p = makePlayback(1, 2);
-    own(p, 1, 1);
-    start(p, 1, 2);
-    p.cuelist().setNextStep(500);
-    tick(p, 2);
-    p.cuelist().setNextStep(2);
-    tick(p, 1);
-    EXPECT_EQ(fadeLog(), QString(1024 * 1024 - 10, QLatin1Char('x')));
-}
-
 TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)
 {
     auto &p = makePlayback(1, 2);
@@ -331,23 +274,6 @@ TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)
     p.calculateStepFadeValues();
     EXPECT_EQ(
         fadeLog(), QStringLiteral("1 ,,Division by zero,100,frmPlayBackControl.calculateStepFadeValues\r\n"));
-}
-
-TEST_F(PlaybackEngineTest, StepErrorInsideTheOutputTickIsQueuedAndStopsThePlayback)
-{
-    auto &p = makePlayback(1, 3);
-    start(p, 1, 2);
-    p.cuelist().setCurrentStep(50); // beyond the step tables: the advance cannot pick a step
-    p.engine().markRunOut(Transition::FadeUp);
-    p.engine().markRunOut(Transition::FadeDown);
-    frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(p.engine().timerStatus(), 0);
-    EXPECT_TRUE(dialogs().messages().empty()); // nothing waits inside the tick
-    dialogs().ok();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_EQ(dialogs().messages()[0],
-        QStringLiteral("Error in Sequence Step, Sequence Data has an ErrorSubscript out of range"));
 }
 
 } // namespace

@@ -27,17 +27,6 @@ protected:
         tables::redimForMoreUniverses(desk(), 512);
     }
 
-    // Channels first..last get the attribute and the fade flags.
-    static void patchChannels(int32_t first, int32_t last,
-        const QString &attribute = QStringLiteral("dimmer"), bool fade = true, bool fadeOut = true)
-    {
-        DeskState &d = desk();
-        for (int32_t c = first; c <= last; ++c) {
-            d.setChannelAttribute(c, attribute);
-            d.channelFade[c] = fade;
-            d.channelFadeOut[c] = fadeOut;
-        }
-    }
     PlaybackEngineBuilder playback(int32_t number, int32_t steps)
     {
         return PlaybackEngineBuilder(set, number, steps);

@@ -115,6 +115,16 @@ StepFades startFrom(PlaybackSet::Entry &p, int32_t current, int32_t next)
     return fades;
 }
 
+void patchChannels(int32_t first, int32_t last, const QString &attribute, bool fade, bool fadeOut)
+{
+    DeskState &d = desk();
+    for (int32_t c = first; c <= last; ++c) {
+        d.setChannelAttribute(c, attribute);
+        d.channelFade[c] = fade;
+        d.channelFadeOut[c] = fadeOut;
+    }
+}
+
 void tick(PlaybackSet &set, PlaybackSet::Entry &p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)

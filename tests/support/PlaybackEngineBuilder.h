@@ -68,6 +68,11 @@ private:
 // computed, the engine on. The errors of the step fade computation are the result's.
 StepFades startFrom(PlaybackSet::Entry &p, int32_t current, int32_t next);
 
+// Channels first..last get the attribute and the fade flags (faded; scaled by the masters
+// when fadeOut, as an intensity channel is).
+void patchChannels(int32_t first, int32_t last, const QString &attribute = QStringLiteral("dimmer"),
+    bool fade = true, bool fadeOut = true);
+
 // n ticks of one playback through its set, as the output clock gives them.
 void tick(PlaybackSet &set, PlaybackSet::Entry &p, int32_t n = 1);
 
