@@ -158,7 +158,7 @@ void DeskButtonPress::startTimelineButton(int32_t index)
     // The scheduler opens where Playback Mode puts the 3-D view, below the desk. An operator
     // who opened the view watches the timed show in it: the view stays in front, and a
     // click on the scheduler brings that forward.
-    ovixVisualizerForm::bringToFrontIfShown();
+    ovixVisualizerForm::stayInFrontOf(scheduler);
     desk_.refreshPageOnly();
 }
 

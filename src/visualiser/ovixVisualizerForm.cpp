@@ -21,12 +21,15 @@
 #include "visualiser/roomSize.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,10 +80,53 @@ void ovixVisualizerForm::stepAsideOfTheMode()
         placeBesideThePalette(*slot);
 }
 
-void ovixVisualizerForm::bringToFrontIfShown()
+namespace {
+
+// Raises the view once more after the window it watches is first activated (or hidden,
+// which ends the watch): a later activation is the operator's click and leaves that window
+// in front.
+class FrontAfterActivation final : public QObject {
+public:
+    FrontAfterActivation(QWidget &view, QWidget &watched)
+        : QObject(&view)
+        , view_(&view)
+        , watched_(&watched)
+    {
+        watched.installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == watched_ && (type == QEvent::WindowActivate || type == QEvent::Hide)) {
+            watched_->removeEventFilter(this);
+            if (type == QEvent::WindowActivate)
+                QMetaObject::invokeMethod(
+                    view_,
+                    [view = view_] {
+                        if (view && view->isVisible())
+                            view->raise();
+                    },
+                    Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+    QPointer<QWidget> view_;
+    QPointer<QWidget> watched_;
+};
+
+} // namespace
+
+void ovixVisualizerForm::stayInFrontOf(QWidget &other)
 {
-    if (QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>(); slot && slot->isVisible())
-        slot->raise();
+    QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>();
+    if (!slot || !slot->isVisible())
+        return;
+    slot->raise();
+    new FrontAfterActivation(*slot, other);
 }
 
 ovixVisualizerForm &ovixVisualizerForm::openFresh()

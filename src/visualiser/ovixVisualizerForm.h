@@ -44,8 +44,10 @@ public:
     // After a mode switch: a shown view now standing over the control palette, the panel or
     // the button desk takes the place the mode gives it; elsewhere it stays where it is.
     static void stepAsideOfTheMode();
-    // A shown view comes to the front of the windows kept on top; nothing when it is closed.
-    static void bringToFrontIfShown();
+    // A shown view comes to the front of `other`, a window kept on top that is being shown
+    // now: at once, and again once `other` is activated, since a window manager raises a
+    // window it has just mapped. Nothing when the view is closed.
+    static void stayInFrontOf(QWidget &other);
 
     ovixVisualizerForm();
     ~ovixVisualizerForm() override;

@@ -227,6 +227,20 @@ TEST_F(PlaybackSetEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
 
 // ---- failures --------------------------------------------------------------------------
 
+TEST_F(PlaybackSetEngineTest, AStepFadeErrorOfAPlaybackWithoutAWindowIsLoggedAsAWindowLogsIt)
+{
+    PlaybackSet::Entry &p = playback(1, 2).build();
+    p.cuelist.setCurrentStep(1);
+    p.cuelist.setNextStep(2);
+    const int interval = outputClock().timer().interval();
+    outputClock().timer().setInterval(0);
+    transport::go(p);
+    outputClock().timer().setInterval(interval);
+    const QStringList lines = fadeLog().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(
+        lines.front(), QStringLiteral("1 ,,Division by zero,100,frmPlayBackControl.calculateStepFadeValues"));
+}
+
 TEST_F(PlaybackSetEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
 {
     PlaybackSet::Entry &p = faultyChase();

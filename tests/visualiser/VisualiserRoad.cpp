@@ -1046,10 +1046,23 @@ TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
     ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "the press closed the 3-D view";
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
-    EXPECT_TRUE(Scheduler::instance().isVisible());
+    Scheduler &scheduler = Scheduler::instance();
+    EXPECT_TRUE(scheduler.isVisible());
     ASSERT_FALSE(order.raised.empty());
     EXPECT_EQ(order.raised.back(), &w) << "the scheduler the press opened stands in front of the view";
-    Scheduler::instance().removeEventFilter(&order);
+    // A window manager raises the window it has just mapped and activates it: the view comes
+    // to the front again after that.
+    scheduler.raise();
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&scheduler, &activated);
+    QApplication::processEvents();
+    EXPECT_EQ(order.raised.back(), &w) << "the window manager's raise of the scheduler stayed";
+    // The operator's click on the scheduler later brings it forward and leaves it there.
+    scheduler.raise();
+    QCoreApplication::sendEvent(&scheduler, &activated);
+    QApplication::processEvents();
+    EXPECT_EQ(order.raised.back(), &scheduler) << "the view jumped in front of the scheduler clicked";
+    scheduler.removeEventFilter(&order);
     w.removeEventFilter(&order);
 }
 

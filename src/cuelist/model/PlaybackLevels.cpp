@@ -60,7 +60,7 @@ StepFades computeStepFades(PlaybackSet::Entry &p)
 {
     p.engine.takeClockInterval(outputClock().timer().interval());
     StepFades fades = p.engine.calculateStepFadeValues();
-    transport::keepFadeLengths(p, fades);
+    transport::keepStepFades(p, fades, p.levelView != nullptr);
     if (p.levelView)
         p.levelView->stepFadesComputed(fades);
     return fades;

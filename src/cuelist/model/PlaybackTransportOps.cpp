@@ -67,7 +67,7 @@ void takeClockInterval(PlaybackSet::Entry &p)
 
 void showStepFades(PlaybackSet::Entry &p, const StepFades &fades)
 {
-    transport::keepFadeLengths(p, fades);
+    transport::keepStepFades(p, fades, p.transportView != nullptr);
     if (p.transportView)
         p.transportView->stepFadesComputed(fades);
 }
@@ -106,7 +106,7 @@ void stepOnceFromHere(PlaybackSet::Entry &p)
 void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
 {
     if (fade.fadesComputed)
-        transport::keepFadeLengths(p, fade.fades);
+        transport::keepStepFades(p, fade.fades, p.transportView != nullptr);
     if (p.transportView)
         p.transportView->liveFadeStarted(fade);
 }
@@ -410,10 +410,12 @@ bool fadingOut(const PlaybackSet::Entry &p)
     return p.engine.stopAndClearAfterFadeOut();
 }
 
-void keepFadeLengths(PlaybackSet::Entry &p, const StepFades &fades)
+void keepStepFades(PlaybackSet::Entry &p, const StepFades &fades, bool shownByAWindow)
 {
     if (fades.lengthsComputed)
         p.fadeLengthsShown = std::pair {basic::clng(fades.fadeUpTicks), basic::clng(fades.fadeDownTicks)};
+    if (!shownByAWindow && !fades.error.isEmpty())
+        logFadeError(p, fades.error, fades.errorSource);
 }
 
 void showOnPanel(PlaybackSet::Entry &p)

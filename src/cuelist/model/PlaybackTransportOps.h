@@ -181,9 +181,10 @@ void releaseLoneChannels(const PlaybackSet::Entry &playback);
 // playback window has as it is made.
 int32_t blackoutColour(const PlaybackSet::Entry &playback);
 
-// A step fade computation that reached the transition lengths: the playback keeps them as
-// its transition sliders span them.
-void keepFadeLengths(PlaybackSet::Entry &playback, const StepFades &fades);
+// A step fade computation: the playback keeps the transition lengths it reached as its
+// transition sliders span them. Its failure goes to the fade log here for a playback no
+// window shows (shownByAWindow false); a window logs it as it shows the fades.
+void keepStepFades(PlaybackSet::Entry &playback, const StepFades &fades, bool shownByAWindow);
 
 // The panel is to show the playback, when it is the desk's current one: a window shows it on
 // the panel itself, a playback without one through PlaybackTransportDesk::panelShowsPlayback.
