@@ -10,6 +10,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/DeviceArrival.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
@@ -764,6 +765,7 @@ void frmTop::cmdPlaybackMode_Click()
     programmingShown_ = false;
     programingMode = getDualMode();
     ovixVisualizerForm::stepAsideOfTheMode();
+    frmVeskoMatrix::stepAsideOfTheMode(true);
     showTime();
 }
 
@@ -818,6 +820,7 @@ void frmTop::cmdProgramingMode_Click()
     programmingShown_ = true;
     programingMode = true;
     ovixVisualizerForm::stepAsideOfTheMode();
+    frmVeskoMatrix::stepAsideOfTheMode(false);
     showTime();
 }
 

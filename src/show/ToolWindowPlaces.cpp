@@ -201,6 +201,27 @@ QSize roomBesideThePalette(const QWidget &window)
     return besideThePalette(aboveThePanel(d), d).marginsRemoved(frameMarginsFor(window)).size();
 }
 
+bool stepLeftOf(QWidget &window, const QRect &area)
+{
+    const DeskOnScreen d = deskOnScreen();
+    const QRect outer = window.geometry().marginsAdded(frameMarginsFor(window));
+    if (d.workspace.isNull() || !outer.intersects(area))
+        return false;
+    constexpr int kGap = 8; // pixels between the frame and the area
+    const int left = std::max(d.workspace.left(), area.left() - kGap - outer.width());
+    if (left >= outer.left())
+        return false;
+    setFrame(window, outer.translated(left - outer.left(), 0));
+    return true;
+}
+
+bool overThePaletteOrThePanel(const QWidget &window)
+{
+    const DeskOnScreen d = deskOnScreen();
+    const QRect frame = window.geometry().marginsAdded(frameMarginsFor(window));
+    return frame.intersects(d.palette) || frame.intersects(d.panel);
+}
+
 bool overTheDesksWorkingWindows(const QWidget &window)
 {
     const DeskOnScreen d = deskOnScreen();

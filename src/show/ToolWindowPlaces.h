@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QSize;
 class QWidget;
 
@@ -27,6 +28,13 @@ bool overTheDesksWorkingWindows(const QWidget &window);
 // covers the palette's right-hand part rather than the panel. False, and nothing moved,
 // while the desk's main window is not in sight.
 bool placeOnThePanelAtTheRight(QWidget &window);
+// A window kept on top whose frame stands over `area` (global pixels: the button desk's "New
+// Button Area", where the desk puts the next button it makes) moves left until its frame
+// ends short of it, no further than the workspace's left edge. True when it moved.
+bool stepLeftOf(QWidget &window, const QRect &area);
+// Whether the window's frame stands over the control palette or the programming panel as
+// they are in sight.
+bool overThePaletteOrThePanel(const QWidget &window);
 // The inside size a window framed like this one has in the room right of the control
 // palette, from the palette's top down to the programming panel; empty while the desk's
 // main window or the palette is not in sight.

@@ -3,6 +3,8 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
+#include "desk/DeskLayoutPane.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
 #include "effects/audio/SoundToMatrixPane.h"
 #include "effects/matrix/MatrixEditorControls.h"
@@ -549,6 +551,30 @@ void frmVeskoMatrix::chooseMatrix(const QString &name)
 const matrix::MatrixMirror &frmVeskoMatrix::mirror() const
 {
     return mirror_.mirror();
+}
+
+void frmVeskoMatrix::stepAsideOfTheMode(bool playbackMode)
+{
+    frmVeskoMatrix *w = loaded();
+    if (!w || !w->isVisible())
+        return;
+    if (playbackMode) {
+        // New buttons take the corner, then the free places nearest to it, leftwards and
+        // upwards a place (a button and its gap) at a time: the first four places each way
+        // are kept in sight.
+        const frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+        const QLabel *area = buttonDesk.deskLayout ? buttonDesk.deskLayout->lblNewButton : nullptr;
+        if (area && area->isVisible()) {
+            constexpr int kPlacesKept = 4;
+            constexpr int kPlaceTwips = 1200;
+            const int kept = kPlacesKept * twips::toPixelsRounded(kPlaceTwips);
+            const QRect corner(area->mapToGlobal(QPoint(0, 0)), area->size());
+            stepLeftOf(*w, QRect(corner.bottomRight() - QPoint(kept - 1, kept - 1), corner.bottomRight()));
+        }
+    } else if (overThePaletteOrThePanel(*w)) {
+        w->fitTo(roomBesideThePalette(*w));
+        placeOnThePanelAtTheRight(*w);
+    }
 }
 
 void frmVeskoMatrix::showEvent(QShowEvent *event)

@@ -59,6 +59,12 @@ public:
     static frmVeskoMatrix &instance();
     // The window when it has been created, else none; none is created.
     static frmVeskoMatrix *loaded();
+    // After a mode switch. In Playback Mode a shown editor standing over the button desk's
+    // "New Button Area", or the places nearest to it, steps left of them: the buttons
+    // "Create Button" saves land there. Back
+    // in Programming Mode, one standing over the palette or the panel takes its first place
+    // again.
+    static void stepAsideOfTheMode(bool playbackMode);
     frmVeskoMatrix();
     ~frmVeskoMatrix() override;
 

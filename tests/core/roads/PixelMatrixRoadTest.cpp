@@ -9,6 +9,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskLayoutPane.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/SequencePropertiesRules.h"
 #include "desk/sequenceProperties.h"
@@ -717,6 +718,61 @@ TEST_F(ShippedMatrixRoadTest, FromThePaletteTheEditorStandsBesideItAboveThePanel
     click(w.cmdPreview);
     RoadRig::runOutput(4);
     EXPECT_TRUE(lit(matrixOut())) << "the preview lit the matrix";
+}
+
+// The editor stays open as effect after effect is saved as a button, and each save brings
+// the desk to Playback Mode, where the new button lands in the "New Button Area": the editor
+// kept on top steps left of that corner, so the button just made is in sight and can be
+// pressed. Back in Programming Mode it leaves the palette and the panel whole again.
+TEST_F(ShippedMatrixRoadTest, AButtonSavedWithTheEditorOpenLandsInSightOfTheDesk)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    SCOPED_TRACE(roadScreenName().toStdString());
+    frmPalettes &palette = frmPalettes::instance();
+    click(palette.cmdMisc2); // "Matrix"
+    QApplication::processEvents();
+    frmVeskoMatrix *opened = frmVeskoMatrix::loaded();
+    ASSERT_TRUE(opened && opened->isVisible());
+    frmVeskoMatrix &w = *opened;
+    if (w.cmboMatrixList->text() != QStringLiteral("Wall"))
+        RoadRig::chooseFromList(w.cmboMatrixList, QStringLiteral("Wall"));
+    click(w.cmdColor);
+    click(w.frmImage1Matrix->cmdOption);
+    click(w.cmdPreview);
+    RoadRig::runOutput(2);
+    frmTop &top = frmTop::instance();
+    frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+    // Each further button stands beside the last, up the desk's right edge.
+    for (const QString &name : {QStringLiteral("Rainbow"), QStringLiteral("Rainbow 2"),
+             QStringLiteral("Rainbow 3"), QStringLiteral("Rainbow 4")}) {
+        SCOPED_TRACE(name.toStdString());
+        if (!top.programingMode)
+            click(top.cmdProgramingMode);
+        saveAsButton(name);
+        ASSERT_FALSE(HasFatalFailure());
+        QApplication::processEvents();
+        if (top.programingMode)
+            click(top.cmdPlaybackMode);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.isVisible()) << "the editor stays open for the next effect";
+        const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+        EXPECT_TRUE(w.screen()->availableGeometry().contains(frame)) << "the frame on the screen";
+        int button = 0;
+        for (int i = 1; i <= buttons.currentPageButtonCount; ++i)
+            if (buttons.buttonName(i) == name)
+                button = i;
+        ASSERT_GT(button, 0) << "the button is on the page";
+        const QRect made = onScreen(buttons.cmdSequence[size_t(button)]);
+        EXPECT_EQ(keptOnTopOver(made.center()), nullptr) << "the new button is under a window kept on top";
+        EXPECT_FALSE(frame.intersects(made)) << "the editor covers part of the new button";
+    }
+
+    click(top.cmdProgramingMode);
+    QApplication::processEvents();
+    const QRect back = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(back.intersects(onScreen(palette.parentWidget()))) << "over the palette";
+    EXPECT_FALSE(back.intersects(onScreen(Main::instance().parentWidget()))) << "over the panel";
 }
 
 } // namespace
