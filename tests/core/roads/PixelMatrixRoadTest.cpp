@@ -304,6 +304,20 @@ protected:
         return w;
     }
 
+    // The palette's "Matrix" page opens the editor; the walked show's "Wall" chosen in it.
+    // None when the editor did not open.
+    static frmVeskoMatrix *openTheWallFromThePalette()
+    {
+        click(frmPalettes::instance().cmdMisc2); // "Matrix"
+        QApplication::processEvents();
+        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
+        if (!w || !w->isVisible())
+            return nullptr;
+        if (w->cmboMatrixList->text() != QStringLiteral("Wall"))
+            RoadRig::chooseFromList(w->cmboMatrixList, QStringLiteral("Wall"));
+        return w;
+    }
+
     // "Save Sequence As Button" for the current playback, the name typed, "Save Sequence".
     void saveAsButton(const QString &name)
     {
@@ -682,13 +696,9 @@ TEST_F(ShippedMatrixRoadTest, FromThePaletteTheEditorStandsBesideItAboveThePanel
     ASSERT_FALSE(HasFatalFailure());
     SCOPED_TRACE(roadScreenName().toStdString());
     frmPalettes &palette = frmPalettes::instance();
-    click(palette.cmdMisc2); // "Matrix"
-    QApplication::processEvents();
-    frmVeskoMatrix *opened = frmVeskoMatrix::loaded();
-    ASSERT_TRUE(opened && opened->isVisible());
+    frmVeskoMatrix *opened = openTheWallFromThePalette();
+    ASSERT_NE(opened, nullptr) << "the palette's Matrix page opened no editor";
     frmVeskoMatrix &w = *opened;
-    if (w.cmboMatrixList->text() != QStringLiteral("Wall"))
-        RoadRig::chooseFromList(w.cmboMatrixList, QStringLiteral("Wall"));
     ASSERT_EQ(w.cmboMatrixList->text(), QStringLiteral("Wall"));
     ASSERT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
 
@@ -730,13 +740,9 @@ TEST_F(ShippedMatrixRoadTest, AButtonSavedWithTheEditorOpenLandsInSightOfTheDesk
     ASSERT_FALSE(HasFatalFailure());
     SCOPED_TRACE(roadScreenName().toStdString());
     frmPalettes &palette = frmPalettes::instance();
-    click(palette.cmdMisc2); // "Matrix"
-    QApplication::processEvents();
-    frmVeskoMatrix *opened = frmVeskoMatrix::loaded();
-    ASSERT_TRUE(opened && opened->isVisible());
+    frmVeskoMatrix *opened = openTheWallFromThePalette();
+    ASSERT_NE(opened, nullptr) << "the palette's Matrix page opened no editor";
     frmVeskoMatrix &w = *opened;
-    if (w.cmboMatrixList->text() != QStringLiteral("Wall"))
-        RoadRig::chooseFromList(w.cmboMatrixList, QStringLiteral("Wall"));
     click(w.cmdColor);
     click(w.frmImage1Matrix->cmdOption);
     click(w.cmdPreview);
