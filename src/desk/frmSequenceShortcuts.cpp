@@ -386,22 +386,7 @@ void frmSequenceShortcuts::getPageDataForCurrentPage()
 
 void frmSequenceShortcuts::doneWithFade(bool byPass)
 {
-    const int64_t now = clock().elapsedMs();
-    const bool tooSoon = lastDoneWithFadeMs_ >= 0 && now - lastDoneWithFadeMs_ < 800;
-    lastDoneWithFadeMs_ = now;
-    if (tooSoon && !byPass) {
-        refreshPending_ = true;
-        return;
-    }
-    refreshCurrentlyPlaying();
-}
-
-void frmSequenceShortcuts::checkDoneWithFadeDelay()
-{
-    if (!refreshPending_)
-        return;
-    refreshPending_ = false;
-    doneWithFade(true);
+    fadeRefresh_.fadeDone(byPass);
 }
 
 void frmSequenceShortcuts::refreshPageOnly()

@@ -21,6 +21,7 @@
 #include "desk/model/ButtonFace.h"
 #include "desk/model/ButtonGroups.h"
 #include "desk/model/ButtonTimers.h"
+#include "desk/model/DeferredPageRefresh.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/SequenceCollection.h"
 #include "engine/model/OutputClock.h"
@@ -204,14 +205,15 @@ public:
     int32_t getPort() const { return webRemote->getPort(); }
 
     // A playback's fade has ended. Calls closer together than 0.8 s (unless byPass) only
-    // defer the refresh of the page to checkDoneWithFadeDelay, so that a run of playbacks
-    // finishing together redraws the page once.
+    // defer the refresh of the page to the next output tick (DeferredPageRefresh), so that a
+    // run of playbacks finishing together redraws the page once.
     void doneWithFade(bool byPass);
-    void checkDoneWithFadeDelay();
+    // What the next tick does with a deferred refresh, at once.
+    void checkDoneWithFadeDelay() { fadeRefresh_.runPending(); }
     // Redraws the running and fading marks of the current page's buttons without reloading
     // the page (after a playback was started, stopped or loaded).
     void refreshPageOnly();
-    bool refreshPending() const { return refreshPending_; }
+    bool refreshPending() const { return fadeRefresh_.pending(); }
     int32_t pageRefreshCount() const { return pageRefreshCount_; }
 
     // How far (percent) the fade-out of a sequence file has come: a bar grows along the top
@@ -418,14 +420,11 @@ public:
     const std::unique_ptr<DeskLayoutPane> deskLayout;
 
 private:
-    int64_t lastDoneWithFadeMs_ = -1;
-    bool refreshPending_ = false;
     int32_t pageRefreshCount_ = 0;
     QHash<QString, int32_t> fadeOutPercent_;
-    // Every output tick the desk finishes the page refresh it put off while playbacks were
-    // fading. Last member: the clock stops calling before anything else of the desk goes.
-    ClockChore<frmSequenceShortcuts> fadeDelayCheck_ {
-        outputClock(), OutputClock::Stage::EveryTick, *this, &frmSequenceShortcuts::checkDoneWithFadeDelay};
+    // Every output tick finishes the page refresh put off while playbacks were fading. Last
+    // member: the clock stops calling before anything else of the desk goes.
+    DeferredPageRefresh fadeRefresh_ {outputClock(), [this] { refreshCurrentlyPlaying(); }};
 };
 
 } // namespace quill
