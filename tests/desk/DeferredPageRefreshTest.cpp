@@ -59,6 +59,5 @@ TEST_F(DeferredPageRefreshTest, FadeOutsEndingCloseTogetherRefreshThePageOnceOnT
     EXPECT_EQ(refreshes_, 5) << "the one put off before still runs";
 }
 
-
 } // namespace
 } // namespace quill::test
