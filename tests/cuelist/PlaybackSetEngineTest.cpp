@@ -192,6 +192,7 @@ TEST_F(PlaybackSetEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     options.overRideCrossFadeTimes = true;
     p.engine.applyOptions(options);
     presetOutput(1, 3, 200); // the stage as the playback holds it
+    EXPECT_TRUE(playbackSet().hasWork()) << "a running playback keeps the clock from its rest";
     bool realFade = true;
     transport::fadeOut(p, realFade, 0);
     ASSERT_TRUE(realFade);
@@ -223,6 +224,7 @@ TEST_F(PlaybackSetEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     EXPECT_EQ(dmx(3), 0);
     EXPECT_EQ(desk().channelOwnerPlayback[2], 0);
     EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
+    EXPECT_FALSE(playbackSet().hasWork()) << "nothing runs: an idle desk may rest";
 }
 
 // ---- failures --------------------------------------------------------------------------

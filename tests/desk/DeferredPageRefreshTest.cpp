@@ -44,9 +44,11 @@ TEST_F(DeferredPageRefreshTest, FadeOutsEndingCloseTogetherRefreshThePageOnceOnT
     refresh_.fadeDone(false);
     EXPECT_EQ(refreshes_, 2) << "gathered";
     EXPECT_TRUE(refresh_.pending());
+    EXPECT_TRUE(outputClock_.workWaiting()) << "an idle desk would rest with the refresh put off";
     outputClock_.tick();
     EXPECT_EQ(refreshes_, 3) << "the tick runs the gathered refresh once";
     EXPECT_FALSE(refresh_.pending());
+    EXPECT_FALSE(outputClock_.workWaiting());
     outputClock_.tick();
     EXPECT_EQ(refreshes_, 3) << "nothing more to run";
 

@@ -5,8 +5,9 @@
 // join, the last levels leaving on stop, an interface failing on the sender's thread, and
 // the output clock ticking at the sender's request. Then the rest of an idle desk: stepped
 // by hand, and on the thread with the clock's timer taking the ticks over and giving them
-// back, a stop, an interface, the switch and the interval while it rests. Every wait is for a frame or a tick
-// the sender reports, never a sleep; the fakes are read only once the sender has stopped.
+// back, a stop, an interface, the switch and the interval while it rests. Then the clock's
+// own rest while nothing has work: its span, the slow chores, the event that ends it. Every wait is for a
+// frame or a tick the sender reports, never a sleep; the fakes are read only once the sender has stopped.
 // Widget-free: runs under a QCoreApplication.
 #include "engine/model/OutputSender.h"
 #include "core/DeskState.h"
@@ -970,6 +971,192 @@ TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
     EXPECT_TRUE(clock_.drivenBySender());
     sender_.stop();
     clock_.removeEngine(&engines);
+}
+
+// ---- the clock's rest, while nothing has work ----
+
+// Engines that tell whether they have work.
+class QuietEngines final : public OutputClock::Engine {
+public:
+    bool busy = false;
+    int ticks = 0;
+    void runTick() override { ++ticks; }
+    bool hasWork() const override { return busy; }
+};
+
+// A listener of one stage that counts its turns and may keep work for later.
+class CountingListener final : public OutputClock::Listener {
+public:
+    bool busy = false;
+    int turns = 0;
+    void outputTick() override { ++turns; }
+    bool hasWork() const override { return busy; }
+};
+
+// Records whether the clock still rested when an event reached it, and may give the
+// engines work as the operator's press would.
+class EventWitness final : public QObject {
+public:
+    explicit EventWitness(const OutputClock &clock)
+        : clock_(clock)
+    {
+    }
+    std::vector<bool> restingWhenHandled;
+    QuietEngines *givesWorkTo = nullptr;
+    bool event(QEvent *e) override
+    {
+        restingWhenHandled.push_back(clock_.resting());
+        if (givesWorkTo)
+            givesWorkTo->busy = true;
+        return QObject::event(e);
+    }
+
+private:
+    const OutputClock &clock_;
+};
+
+class OutputClockRestTest : public OutputSenderTest {
+protected:
+    void TearDown() override
+    {
+        sender_.stop();
+        clock_.removeListener(&chores_);
+        clock_.removeListener(&follow_);
+        clock_.removeEngine(&engines_);
+        OutputSenderTest::TearDown();
+    }
+    // The idle desk of restIdle with engines that can tell they have nothing to do, a slow
+    // chore and a listener that follows every tick; returns once the sender rests.
+    void startIdle()
+    {
+        clock_.addEngine(&engines_);
+        clock_.addListener(OutputClock::Stage::SlowChores, &chores_);
+        clock_.addListener(OutputClock::Stage::FollowOutput, &follow_);
+        outputs_.artNetEnabled = true;
+        fakeArtNet().keepAliveMs = 3600000;
+        sender_.setRestWakeMs(3600000);
+        clock_.timer().start();
+        sender_.start(1);
+        ASSERT_TRUE(pumpUntil([&] { return sender_.rests() >= 1; })) << "the idle sender never rested";
+    }
+    void pumpTicks(int n)
+    {
+        const int until = engines_.ticks + n;
+        ASSERT_TRUE(pumpUntil([&] { return engines_.ticks >= until; }));
+    }
+
+    QuietEngines engines_;
+    CountingListener chores_;
+    CountingListener follow_;
+};
+
+TEST_F(OutputClockRestTest, AnIdleDeskRestsUntilItsSlowChoresWhichKeepTheirTicks)
+{
+    startIdle();
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); })) << "an idle desk never rested";
+    EXPECT_EQ(clock_.rests(), 1u);
+    EXPECT_EQ(clock_.timer().interval(), 1) << "the desk's tick stays what it was";
+    EXPECT_EQ(clock_.timer().span(), OutputClock::kSlowChoreTicks + 1 - clock_.choreTickCount())
+        << "the first span ends where the slow chores are due";
+
+    // Every tick of the rest is a slow chores' tick: one a span, and the span is the
+    // chores' whole count from then on. The sender sleeps through them all.
+    const uint64_t frames = sender_.framesSent();
+    const int ticks = engines_.ticks;
+    const int chores = chores_.turns;
+    pumpTicks(6);
+    EXPECT_TRUE(clock_.resting());
+    EXPECT_EQ(chores_.turns - chores, engines_.ticks - ticks);
+    EXPECT_EQ(follow_.turns, engines_.ticks) << "every tick that runs runs whole";
+    EXPECT_EQ(clock_.timer().span(), OutputClock::kSlowChoreTicks + 1);
+    EXPECT_EQ(clock_.choreTickCount(), 0);
+    EXPECT_EQ(sender_.framesSent(), frames) << "nothing changed, nothing was sent";
+    EXPECT_EQ(clock_.restsEndedByEvents(), 0u);
+}
+
+TEST_F(OutputClockRestTest, TheFirstEventEndsTheRestBeforeItIsHandledAndWhatOnlyPaintsDoesNot)
+{
+    startIdle();
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); }));
+    EventWitness witness(clock_);
+
+    // What only paints leaves the rest alone.
+    for (const QEvent::Type only : {QEvent::UpdateRequest, QEvent::Paint, QEvent::LayoutRequest}) {
+        QEvent paintOnly(only);
+        QCoreApplication::sendEvent(&witness, &paintOnly);
+    }
+    EXPECT_TRUE(clock_.resting());
+    EXPECT_EQ(witness.restingWhenHandled, std::vector<bool>(3, true));
+
+    // Anything else (a press, a MIDI message's queued call, a socket) ends it before it
+    // is handled, and the ticks come every interval from there.
+    witness.restingWhenHandled.clear();
+    QCoreApplication::postEvent(&witness, new QEvent(QEvent::User));
+    ASSERT_TRUE(pumpUntil([&] { return !witness.restingWhenHandled.empty(); }));
+    EXPECT_EQ(witness.restingWhenHandled, std::vector<bool> {false});
+    EXPECT_FALSE(clock_.resting());
+    EXPECT_EQ(clock_.restsEndedByEvents(), 1u);
+    EXPECT_EQ(clock_.timer().span(), 1);
+    EXPECT_TRUE(clock_.timer().ticking());
+
+    // Still nothing to do: the clock rests again after its idle ticks.
+    const int ticks = engines_.ticks;
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); }));
+    EXPECT_GE(engines_.ticks - ticks, OutputClock::kIdleTicksBeforeRest);
+    EXPECT_EQ(clock_.rests(), 2u);
+}
+
+TEST_F(OutputClockRestTest, AnEngineOrAListenerWithWorkKeepsEveryTick)
+{
+    struct Case {
+        const char *what;
+        bool engineBusy;
+        bool listenerBusy;
+    };
+    for (const Case c :
+        {Case {"an engine with work", true, false}, Case {"a listener with work", false, true}}) {
+        SCOPED_TRACE(c.what);
+        engines_.busy = c.engineBusy;
+        follow_.busy = c.listenerBusy;
+        if (!sender_.running())
+            startIdle();
+        pumpTicks(60);
+        EXPECT_FALSE(clock_.resting());
+        EXPECT_EQ(clock_.rests(), 0u);
+        EXPECT_EQ(clock_.timer().span(), 1);
+        EXPECT_TRUE(sender_.resting()) << "the levels stand still: only the work keeps the ticks";
+    }
+
+    // With nothing to do it rests; a press that gives an engine work ends the rest and the
+    // ticks stay every interval while the work lasts.
+    engines_.busy = false;
+    follow_.busy = false;
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); }));
+    EventWitness press(clock_);
+    press.givesWorkTo = &engines_;
+    QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
+    ASSERT_TRUE(pumpUntil([&] { return engines_.busy; }));
+    pumpTicks(60);
+    EXPECT_FALSE(clock_.resting());
+    EXPECT_EQ(clock_.rests(), 1u);
+}
+
+TEST_F(OutputClockRestTest, WithoutARestingSenderTheClockNeverRests)
+{
+    // The tests' desk: no sender, each tick sends itself (and Art-Net's keep-alive with it).
+    clock_.setSender(nullptr);
+    clock_.addEngine(&engines_);
+    outputs_.artNetEnabled = true;
+    clock_.timer().start();
+    pumpTicks(40);
+    EXPECT_FALSE(clock_.resting());
+    // An interface in output wants a frame every instant: the sender asks every tick.
+    clock_.setSender(&sender_);
+    openInterfaces({1});
+    sender_.start(1);
+    pumpTicks(40);
+    EXPECT_FALSE(clock_.resting());
+    EXPECT_TRUE(clock_.drivenBySender());
 }
 
 } // namespace

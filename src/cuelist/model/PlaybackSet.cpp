@@ -132,6 +132,12 @@ void PlaybackSet::runTick()
     }
 }
 
+bool PlaybackSet::hasWork() const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+        [](const std::shared_ptr<Entry> &e) { return e && e->engine.running(); });
+}
+
 void PlaybackSet::tick(Entry &entry)
 {
     PlaybackEngine &engine = entry.engine;

@@ -8,7 +8,8 @@ namespace quill {
 
 DeferredPageRefresh::DeferredPageRefresh(OutputClock &clock, std::function<void()> refresh)
     : refresh_(std::move(refresh))
-    , onTick_(clock, OutputClock::Stage::EveryTick, *this, &DeferredPageRefresh::runPending)
+    , onTick_(clock, OutputClock::Stage::EveryTick, *this, &DeferredPageRefresh::runPending,
+          &DeferredPageRefresh::pending)
 {
 }
 

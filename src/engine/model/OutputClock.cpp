@@ -8,6 +8,9 @@
 #include "engine/model/OutputSender.h"
 #include "platform/model/DialogService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <exception>
 #include <sys/eventfd.h>
@@ -32,6 +35,7 @@ OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
 
 OutputClock::~OutputClock()
 {
+    leaveRest();
     timer_.stop();
     if (OutputSender *sender = step_.sender()) {
         // A sender left running would ask a clock that is gone.
@@ -93,14 +97,105 @@ void OutputClock::timerTicked()
     // The sender's instants drive the ticks while it runs; the timer only keeps the switch,
     // and is held from now on.
     if (drivenBySender()) {
+        leaveRest();
         holdTimerWhileDriven();
         return;
     }
+    // The ticks a rest's span skipped count towards the slow chores, so they run when
+    // they would have run: the span ends on the tick they are due.
+    const int span = timer_.span();
+    if (span > 1)
+        choreTickCount_ = std::min(choreTickCount_ + span - 1, kSlowChoreTicks);
     tick();
-    // A tick run from a dialog's event loop inside another tick leaves the refresh to
-    // the event loop.
-    if (!inTick_)
-        displayRefresh().afterTick(timer_.interval());
+    // A tick run from a dialog's event loop inside another tick leaves the refresh and the
+    // rest to the event loop.
+    if (inTick_)
+        return;
+    lastTimerTick_.start();
+    displayRefresh().afterTick(timer_.interval() * span);
+    restOrTickOn();
+}
+
+bool OutputClock::mayRest() const
+{
+    // Only a running sender that rests keeps Art-Net's keep-alive and sends a change the
+    // moment it is handed over; without one each tick sends the levels itself.
+    const OutputSender *sender = step_.sender();
+    if (!tickAsked_ || !sender || !sender->running() || sender->tickRequests() != this || !sender->resting())
+        return false;
+    if (!timer_.isActive() || !queuedNotices_.isEmpty() || !enginesAdded_.empty() || !added_.empty()
+        || !QCoreApplication::instance())
+        return false;
+    return !workWaiting();
+}
+
+bool OutputClock::workWaiting() const
+{
+    return std::any_of(engines_.begin(), engines_.end(), [](const Engine *e) { return e && e->hasWork(); })
+        || std::any_of(listeners_.begin(), listeners_.end(),
+            [](const Entry &e) { return e.listener && e.listener->hasWork(); });
+}
+
+void OutputClock::restOrTickOn()
+{
+    if (!mayRest()) {
+        leaveRest();
+        return;
+    }
+    if (!resting_ && ++idleTicks_ < kIdleTicksBeforeRest)
+        return;
+    enterRest();
+}
+
+void OutputClock::enterRest()
+{
+    if (!resting_) {
+        resting_ = true;
+        ++rests_;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    // Up to the tick the slow chores are due on.
+    timer_.setSpan(kSlowChoreTicks + 1 - choreTickCount_);
+}
+
+void OutputClock::leaveRest()
+{
+    idleTicks_ = 0;
+    if (!resting_)
+        return;
+    resting_ = false;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    // The part of the span that went by counts towards the slow chores as ticks would have.
+    const int interval = std::max(timer_.interval(), 1);
+    if (lastTimerTick_.isValid())
+        choreTickCount_
+            = std::min<int64_t>(choreTickCount_ + lastTimerTick_.elapsed() / interval, kSlowChoreTicks);
+    timer_.setSpan(1);
+}
+
+bool OutputClock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!resting_)
+        return false;
+    switch (event->type()) {
+    // What only paints changes no engine: the rest's own repaints (the top bar's clock)
+    // would otherwise end it.
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::LayoutRequest:
+        return false;
+    case QEvent::Timer:
+        if (timer_.isTicker(watched) || watched == &displayRefresh().timer())
+            return false;
+        break;
+    default:
+        break;
+    }
+    ++restsEndedByEvents_;
+    leaveRest();
+    return false;
 }
 
 void OutputClock::insertListener(const Entry &entry)
@@ -305,6 +400,7 @@ void OutputClock::showQueuedNotices()
 
 void OutputClock::reset()
 {
+    leaveRest();
     timer_.stop();
     timer_.setInterval(kDesignIntervalMs);
     choreTickCount_ = 0;

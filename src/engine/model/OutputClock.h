@@ -4,6 +4,7 @@
 #include "engine/model/OutputStep.h"
 #include "engine/model/OutputTimer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -37,6 +38,17 @@ class DmxOutputs;
 // whose hand-over lets the sender rest releases the timer, and the tick whose hand-over
 // wakes it holds the timer again, both before the tick ends: the sender asks for the next
 // tick one interval after it woke, and the GUI thread ticks once an interval throughout.
+//
+// A desk with nothing to do rests. While the sender rests and no engine or listener has
+// work (hasWork: a running playback, a schedule testing its rows' times, a refresh
+// gathered for later), a tick would only find what the one before found: after
+// kIdleTicksBeforeRest such ticks in a row the timer fires once a span instead, the ticks
+// up to the next slow chores, so the top bar's clock and the button timers keep their
+// times and the GUI thread wakes a few times a second instead of every interval. Whatever
+// could give an engine work reaches the GUI thread as an event (an operator's key or
+// click, a MIDI message, a web press, a socket, a timer, a queued call from a thread): the
+// first event for any object of the GUI thread other than what only paints ends the rest
+// before it is handled, and the ticks come every interval again from there.
 class OutputClock : public QObject, private OutputSender::TickRequests {
     Q_OBJECT
 public:
@@ -52,6 +64,9 @@ public:
     class Engine {
     public:
         virtual void runTick() = 0;
+        // Whether a tick would change anything without an event coming first (above). An
+        // engine that cannot tell has work.
+        virtual bool hasWork() const { return true; }
 
     protected:
         ~Engine() = default;
@@ -60,6 +75,9 @@ public:
     class Listener {
     public:
         virtual void outputTick() = 0;
+        // A listener follows the output and the engines, which change only at a tick with
+        // work or after an event; one that keeps work of its own for a later tick says so.
+        virtual bool hasWork() const { return false; }
 
     protected:
         ~Listener() = default;
@@ -92,6 +110,16 @@ public:
     bool inTick() const { return inTick_; }
     // Ticks counted towards the slow chores since they last ran.
     int32_t choreTickCount() const { return choreTickCount_; }
+
+    // Unchanged ticks with nothing to do after which the clock rests (above).
+    static constexpr int kIdleTicksBeforeRest = 4;
+    // Whether the clock rests now, how often it went to rest, and how often an event ended
+    // a rest.
+    bool resting() const { return resting_; }
+    // Whether an engine or a listener has work for the next tick.
+    bool workWaiting() const;
+    uint64_t rests() const { return rests_; }
+    uint64_t restsEndedByEvents() const { return restsEndedByEvents_; }
 
     // An engine is registered once, by itself or by whoever makes it, and runs after the
     // engines registered before it; its owner removes it before it goes. Registered or
@@ -132,6 +160,13 @@ private:
     // The timer ticks while the sender rests.
     bool ticksUnasked() const override { return true; }
     void holdTimerWhileDriven() { timer_.setHeld(drivenBySender()); }
+    // After a tick of the timer: rests, or ticks on at the interval (above).
+    void restOrTickOn();
+    bool mayRest() const;
+    void enterRest();
+    void leaveRest();
+    // The first event that could give an engine work ends a rest.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // GUI thread: the tick the sender asked for, or its decline.
     void runTickAsked();
     void timerTicked();
@@ -166,6 +201,12 @@ private:
     bool removedInTick_ = false;
     int32_t choreTickCount_ = 0;
     bool inTick_ = false;
+    int idleTicks_ = 0;
+    // When the timer last ticked (invalid before its first tick).
+    QElapsedTimer lastTimerTick_;
+    bool resting_ = false;
+    uint64_t rests_ = 0;
+    uint64_t restsEndedByEvents_ = 0;
     // Notices waiting for the end of the tick, and those reported on an earlier tick
     // whose failure is still repeating.
     QStringList queuedNotices_;
@@ -183,10 +224,13 @@ OutputClock &outputClock();
 template<class Owner> class ClockChore final : public OutputClock::Listener {
 public:
     using Chore = void (Owner::*)();
-    ClockChore(OutputClock &clock, OutputClock::Stage stage, Owner &owner, Chore chore)
+    // Whether the owner keeps work for a later tick (OutputClock::Listener::hasWork).
+    using Busy = bool (Owner::*)() const;
+    ClockChore(OutputClock &clock, OutputClock::Stage stage, Owner &owner, Chore chore, Busy busy = nullptr)
         : clock_(clock)
         , owner_(owner)
         , chore_(chore)
+        , busy_(busy)
     {
         clock_.addListener(stage, this);
     }
@@ -195,11 +239,13 @@ public:
     ClockChore &operator=(const ClockChore &) = delete;
 
     void outputTick() override { (owner_.*chore_)(); }
+    bool hasWork() const override { return busy_ && (owner_.*busy_)(); }
 
 private:
     OutputClock &clock_;
     Owner &owner_;
     Chore chore_;
+    Busy busy_;
 };
 
 } // namespace quill

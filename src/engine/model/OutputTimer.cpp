@@ -1,5 +1,7 @@
 #include "engine/model/OutputTimer.h"
 
+#include <algorithm>
+
 namespace quill {
 
 OutputTimer::OutputTimer(QObject *parent)
@@ -7,6 +9,21 @@ OutputTimer::OutputTimer(QObject *parent)
 {
     ticker_.setTimerType(Qt::PreciseTimer);
     connect(&ticker_, &QTimer::timeout, this, &OutputTimer::timeout);
+}
+
+void OutputTimer::setInterval(int ms)
+{
+    intervalMs_ = ms;
+    ticker_.setInterval(ms * span_);
+}
+
+void OutputTimer::setSpan(int ticks)
+{
+    ticks = std::max(ticks, 1);
+    if (ticks == span_)
+        return;
+    span_ = ticks;
+    ticker_.setInterval(intervalMs_ * span_);
 }
 
 void OutputTimer::start()

@@ -13,6 +13,9 @@ namespace quill {
 // While the output sender's instants drive them, the clock holds it: its timeouts would
 // only wake the GUI thread a second time every interval to be dropped. Released, it ticks
 // again at the interval, so the desk keeps its tick when the sender stops.
+//
+// While the output clock rests (nothing to do, OutputClock.h), the timer beneath fires
+// only once a span of several intervals; the interval the desk reads stays its tick.
 class OutputTimer : public QObject {
     Q_OBJECT
 public:
@@ -22,9 +25,14 @@ public:
     void start();
     void stop();
     bool isActive() const { return on_; }
-    // Taken at once, held or not: ticking, the next timeout is one new interval away.
-    void setInterval(int ms) { ticker_.setInterval(ms); }
-    int interval() const { return ticker_.interval(); }
+    // Taken at once, held or not: ticking, the next timeout is one new interval away (a
+    // span of them while resting).
+    void setInterval(int ms);
+    int interval() const { return intervalMs_; }
+    // The timer beneath fires once every `ticks` intervals (at least 1: every interval).
+    // Ticking, the next timeout is that span away from now.
+    void setSpan(int ticks);
+    int span() const { return span_; }
     Qt::TimerType timerType() const { return ticker_.timerType(); }
 
     // Held, the timer beneath does not tick whatever the switch says; the switch and the
@@ -33,6 +41,8 @@ public:
     bool held() const { return held_; }
     // Whether the timer beneath is ticking: on and not held.
     bool ticking() const { return ticker_.isActive(); }
+    // Whether o is the timer beneath (its timeouts are the ticks).
+    bool isTicker(const QObject *o) const { return o == &ticker_; }
 
 signals:
     // The timer beneath ran its interval out.
@@ -40,6 +50,8 @@ signals:
 
 private:
     QTimer ticker_;
+    int intervalMs_ = 0;
+    int span_ = 1;
     bool on_ = false;
     bool held_ = false;
 };

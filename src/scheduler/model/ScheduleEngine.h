@@ -58,6 +58,9 @@ signals:
 private:
     // The output clock's tick, while the schedule's tick is on.
     void runTick() override;
+    // While the schedule's tick and its run's timer are on, every tick tests the rows'
+    // times (the time of day among them).
+    bool hasWork() const override { return ticking_ && runner_ && runner_->timerOn(); }
 
     SchedulePort &port_;
     OutputClock &clock_;

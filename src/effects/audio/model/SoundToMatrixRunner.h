@@ -90,6 +90,8 @@ private:
     void remove(clsSoundToMatrix *effect);
     bool anyActive() const;
     void runTick() override;
+    // Blocks waiting, or an effect running that the next block is for.
+    bool hasWork() const override { return count_ > 0 || anyActive(); }
 
     OutputClock &clock_;
     const BeatDetectEngine &settings_;
