@@ -28,6 +28,8 @@
 #include "desk/model/clsSequence.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/OutputSender.h"
 #include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
@@ -62,6 +64,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace quill::test {
 namespace {
@@ -614,6 +617,62 @@ TEST_F(PlaybackMode, AButtonsPlaybackGetsItsWindowWhenItRunsAndTheOthersHaveNone
     EXPECT_TRUE(p.caption.contains(QStringLiteral("Wash")));
     EXPECT_EQ(w->transport->lblStepNumber->text(),
         QStringLiteral("%1:%2").arg(p.cuelist.currentStep()).arg(p.cuelist.stepCount()));
+}
+
+// The output as the running desk drives it: the sender's thread and the clock's own timer,
+// Art-Net on. The desk with nothing playing rests; the operator's click on a button ends the
+// rest before the press is handled, and the look is on stage within the ticks of its fade.
+TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    // Art-Net alone: an interface in output wants a frame every instant, and the sender
+    // never rests then.
+    openDesk();
+    nameShow();
+    rig().connectArtNet();
+    dialogs().clearRecord();
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    d.loadPageButtons();
+    settle();
+    if (d.pageTabs->cmdPages.size() > 1)
+        click(d.pageTabs->cmdPages[1]);
+    settle();
+    OutputClock &clock = outputClock();
+    OutputSender &sender = outputSender();
+    const auto pumpUntil = [](const auto &done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    struct Stop {
+        OutputClock &clock;
+        OutputSender &sender;
+        ~Stop()
+        {
+            sender.stop();
+            clock.timer().stop();
+        }
+    } stop {clock, sender};
+    clock.timer().setInterval(2);
+    clock.timer().start();
+    sender.start(2);
+    ASSERT_TRUE(pumpUntil([&] { return clock.resting(); }))
+        << "the idle desk never rested: the sender " << (sender.resting() ? "rests" : "is awake") << ", "
+        << (clock.workWaiting() ? "work waits" : "no work waits");
+    EXPECT_TRUE(sender.resting());
+    EXPECT_GT(clock.timer().span(), 1);
+
+    const uint64_t wokenBefore = clock.restsEndedByEvents();
+    press(d, QStringLiteral("Wash"));
+    EXPECT_GT(clock.restsEndedByEvents(), wokenBefore) << "the click did not end the rest";
+    ASSERT_TRUE(pumpUntil([&] { return desk().dmxLevels[3] == 200; })) << "the look never reached the stage";
+    EXPECT_FALSE(clock.resting()) << "a playing look keeps the clock ticking";
+    sender.stop();
+    EXPECT_EQ(artNet(3), 200) << "and left on Art-Net";
 }
 
 // A button pressed in Playback Mode loads into a playback whose window is hidden (as the
