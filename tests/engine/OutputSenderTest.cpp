@@ -1106,6 +1106,23 @@ TEST_F(OutputClockRestTest, TheFirstEventEndsTheRestBeforeItIsHandledAndWhatOnly
     EXPECT_EQ(clock_.rests(), 2u);
 }
 
+TEST_F(OutputClockRestTest, TheEventThatEndsARestIsFollowedByATickAtOnce)
+{
+    startIdle();
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); }));
+    // A minute's tick: only the tick after the wake can come now.
+    clock_.timer().setInterval(60000);
+    EventWitness press(clock_);
+    press.givesWorkTo = &engines_;
+    const int ticks = engines_.ticks;
+    QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(engines_.ticks, ticks + 1) << "the press waited for the next interval";
+    EXPECT_FALSE(clock_.resting());
+    EXPECT_TRUE(clock_.timer().ticking());
+}
+
 TEST_F(OutputClockRestTest, AnEngineOrAListenerWithWorkKeepsEveryTick)
 {
     struct Case {

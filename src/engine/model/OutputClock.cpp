@@ -195,7 +195,19 @@ bool OutputClock::eventFilter(QObject *watched, QEvent *event)
     }
     ++restsEndedByEvents_;
     leaveRest();
+    // The tick after the event, rather than an interval on: a press on a resting desk is
+    // as quick to light the stage as on one awake.
+    QMetaObject::invokeMethod(this, &OutputClock::tickAfterWake, Qt::QueuedConnection);
     return false;
+}
+
+void OutputClock::tickAfterWake()
+{
+    if (resting_ || inTick_ || !timer_.isActive() || drivenBySender())
+        return;
+    // The ticks go on an interval apart from this one.
+    timer_.start();
+    timerTicked();
 }
 
 void OutputClock::insertListener(const Entry &entry)

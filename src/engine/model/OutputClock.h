@@ -167,6 +167,8 @@ private:
     void leaveRest();
     // The first event that could give an engine work ends a rest.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Queued by the event that ended a rest: runs once it has been handled.
+    void tickAfterWake();
     // GUI thread: the tick the sender asked for, or its decline.
     void runTickAsked();
     void timerTicked();
