@@ -531,6 +531,9 @@ def main():
     if not alive:
         print(f"measure-run: the desk ended early (exit {desk.returncode}); see {args.folder}/desk.log")
         return 1
+    if steady_at is None and ready_at is not None and clicks:
+        print(f"measure-run: the {args.mode} mode's clicks did not get through; the steady run never began")
+        return 1
     if steady_at is None:
         print(f"measure-run: only universes {sorted(first)} sent; see {args.folder}/desk.log")
         return 1
