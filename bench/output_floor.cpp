@@ -70,8 +70,8 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--fade") == 0)
             fadeSeconds = std::clamp(std::atof(argv[i + 1]), 0.1, 60.0);
         else {
-            std::fprintf(stderr,
-                "usage: output_floor [--universes N] [--tick MS] [--fade SECONDS] [--no-realtime]\n");
+            std::fprintf(
+                stderr, "usage: output_floor [--universes N] [--tick MS] [--fade SECONDS] [--no-realtime]\n");
             return 2;
         }
         ++i;
