@@ -12,14 +12,12 @@
 
 namespace quill::bench {
 
-// Writes a show of one-channel dimmers on the first `fixtures` channels of the universes,
-// patched as the patch writes them (label on the fixture's channel, profile name on every
+// Patches the empty desk with one-channel dimmers on the first `fixtures` channels of the
+// universes, as the patch writes them (label on the fixture's channel, profile name on every
 // channel, alias, view), of one profile whose channel has the range "Dimmer 0-100%"; with
-// `faded`, every dimmer fades in and out. The desk is left empty. False when the show
-// writer failed (its message went to the dialogs).
-inline bool writeDimmerShow(const QString &path, int32_t universes, int32_t fixtures, bool faded)
+// `faded`, every dimmer fades in and out.
+inline void patchDimmers(int32_t universes, int32_t fixtures, bool faded)
 {
-    resetDesk();
     int32_t channels = universes * DeskState::kUniverseSize;
     Main::instance().redimForMoreUniverses(channels);
     Main::instance().clear(1, channels, false);
@@ -48,6 +46,14 @@ inline bool writeDimmerShow(const QString &path, int32_t universes, int32_t fixt
         d.fixtureView[c] = QStringLiteral("View 1");
     }
     d.fixtureCount = static_cast<int16_t>(fixtures);
+}
+
+// Writes the show of patchDimmers. The desk is left empty. False when the show writer
+// failed (its message went to the dialogs).
+inline bool writeDimmerShow(const QString &path, int32_t universes, int32_t fixtures, bool faded)
+{
+    resetDesk();
+    patchDimmers(universes, fixtures, faded);
     const bool saved = showfile::saveShowFile(path);
     resetDesk();
     return saved;

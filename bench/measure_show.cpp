@@ -11,7 +11,14 @@
 // the shape generator made for every head, lit and open, one step after the other (0.25 s
 // each, 8 s a turn). The last line printed is "universes: U", the universes the show has.
 //
-//   measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N]
+// With --matrix the last 192 channels of the last universe are not dimmers but an 8 x 8
+// pixel matrix "Measure Matrix" of the desk's own "Quillmora RGB Pixel" (read from the
+// folder's Fixtures, patched as a matrix through the patch dialog's operation), which the
+// fade leaves alone; the matrix image library holds one picture of 8 x 8 stripes for the
+// matrix editor's Image pane. Before "universes: U" it prints "matrix: FIRST COUNT", the
+// matrix's first channel (counted from 1 over all universes) and its channel count.
+//
+//   measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N] [--matrix]
 #include "BenchMain.h"
 #include "DimmerShow.h"
 #include "TablePlayback.h"
@@ -22,7 +29,9 @@
 #include "fixtures/model/FixtureProfileFile.h"
 #include "show/WindowRegistry.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +45,10 @@ const QString kShowName = QStringLiteral("Fade16");
 const QString kPage = QStringLiteral("Page 1");
 const QString kButton = QStringLiteral("Fade");
 const QString kHeadProfile = QStringLiteral("Fixtures/Quillmora/Quillmora Spot 12.FIX");
+const QString kPixelProfile = QStringLiteral("Fixtures/Quillmora/Quillmora RGB Pixel.FIX");
+const QString kMatrixName = QStringLiteral("Measure Matrix");
+constexpr int32_t kMatrixSide = 8;
+constexpr int32_t kPixelChannels = 3;
 // The circle: steps, and its size on pan and tilt (half the shape boxes' values).
 constexpr int32_t kShapeSteps = 32;
 constexpr int32_t kShapeSize = 60;
@@ -134,13 +147,58 @@ std::optional<SequenceFile> writeHeadShow(
     return f;
 }
 
+// The dimmers' show with the pixel matrix in place of the last dimmers of the last universe,
+// saved as the show, and the picture of the matrix image library. The matrix's first
+// channel, or 0 when the profile, the patch or a file failed (said on the standard error).
+int32_t writeMatrixShow(const QString &folder, const QString &showPath, int32_t universes)
+{
+    resetDesk();
+    const int32_t pixels = kMatrixSide * kMatrixSide;
+    const int32_t first = universes * DeskState::kUniverseSize - kPixelChannels * pixels + 1;
+    bench::patchDimmers(universes, first - 1, true);
+    patch::PatchRequest request;
+    if (readProfileFile(QDir(folder).filePath(kPixelProfile), ProfileReader::LoadFixtureSub, request.editor)
+        != ProfileFileOutcome::Done) {
+        std::fprintf(stderr, "measure_show: %s does not load\n", qPrintable(kPixelProfile));
+        return 0;
+    }
+    request.universeIndex = (first - 1) / DeskState::kUniverseSize;
+    request.startText = QString::number((first - 1) % DeskState::kUniverseSize + 1);
+    request.countText = QString::number(pixels);
+    request.matrix = true;
+    request.widthText = QString::number(kMatrixSide);
+    request.matrixName = kMatrixName;
+    request.viewCaption = request.view = QStringLiteral("View 1");
+    request.layoutWidthTwips = 1920 * 15;
+    if (patch::patchFixtures(request, patch::deskPatchHooks()).end != patch::PatchEnd::Patched) {
+        std::fprintf(stderr, "measure_show: the matrix was not patched\n");
+        return 0;
+    }
+    const bool saved = showfile::saveShowFile(showPath);
+    resetDesk();
+    if (!saved)
+        return 0;
+    // Stripes of eight colours: scrolled, every pixel changes its colour at every step.
+    QImage picture(kMatrixSide, kMatrixSide, QImage::Format_RGB32);
+    for (int y = 0; y < kMatrixSide; ++y)
+        for (int x = 0; x < kMatrixSide; ++x)
+            picture.setPixelColor(x, y, QColor::fromHsv(x * 360 / kMatrixSide, 255, 255));
+    const QString library = QDir(folder).filePath(QStringLiteral("images/MatrixImages"));
+    if (!QDir().mkpath(library) || !picture.save(QDir(library).filePath(QStringLiteral("Stripes.png")))) {
+        std::fprintf(stderr, "measure_show: the matrix picture was not written\n");
+        return 0;
+    }
+    return first;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
-            "usage: measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N]\n");
+            "usage: measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N] "
+            "[--matrix]\n");
         return 2;
     }
     const QString target = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -148,10 +206,15 @@ int main(int argc, char **argv)
     float fade = 2.0f;
     int tick = 25;
     bool idle = false;
+    bool matrixToo = false;
     int32_t heads = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0) {
             idle = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--matrix") == 0) {
+            matrixToo = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -183,7 +246,16 @@ int main(int argc, char **argv)
 
     const QString showPath = QDir(target).filePath(QStringLiteral("Configurations/") + kShowName + ".QCF");
     SequenceFile sequence;
-    if (heads > 0) {
+    int32_t matrixFirst = 0;
+    if (heads == 0 && matrixToo) {
+        matrixFirst = writeMatrixShow(target, showPath, universes);
+        if (matrixFirst == 0) {
+            std::fprintf(stderr, "measure_show: the show was not written: %s\n", qPrintable(shown->shown));
+            return 1;
+        }
+        sequence
+            = bench::crossfadeSequence(universes, 0, matrixFirst - 1, fade, QStringLiteral("Fade step "));
+    } else if (heads > 0) {
         constexpr int32_t kHeadChannels = 12;
         universes = (heads * kHeadChannels + DeskState::kUniverseSize - 1) / DeskState::kUniverseSize;
         std::optional<SequenceFile> circle
@@ -230,6 +302,11 @@ int main(int argc, char **argv)
     else
         std::printf("%s: %d universes, a 2-step fade of %.1f s%s, tick %d ms, Art-Net to 127.0.0.1\n",
             qPrintable(target), universes, double(fade), resting, tick);
+    if (matrixFirst > 0) {
+        std::printf("%s: an %d x %d pixel matrix \"%s\" from channel %d on\n", qPrintable(target),
+            kMatrixSide, kMatrixSide, qPrintable(kMatrixName), matrixFirst);
+        std::printf("matrix: %d %d\n", matrixFirst, kPixelChannels * kMatrixSide * kMatrixSide);
+    }
     std::printf("universes: %d\n", universes);
     return 0;
 }

@@ -11,6 +11,14 @@ idle, the same with nothing playing; programming, one click on the top bar's "Pr
 Mode" once the desk is up (the fixture layout shown with every icon); 3d, one click on the
 top bar's "3D" (the 3-D view open over Playback Mode). The clicks are the operator's, made
 with xdotool on the private X display; the steady run starts a few seconds after them.
+matrix: the pixel matrix editor previewing: Programming Mode clicked, a new playback made
+on the programming panel, the editor opened from the top bar's Tools ("RGB and Matrix",
+"Vesko Matrix "), the show's matrix chosen, the library's picture picked, scrolled left and
+"Preview" pressed, so that the scrolling picture plays on its own playback while the show's
+fade goes on; the matrix's channels on Art-Net tell whether the preview ran.
+floor: not the desk but bench/output_floor, one thread sending the same fade through the
+desk's Art-Net output at the tick's instants and nothing else: what this machine gives any
+sender at this moment, the floor beside which the desk's figures are read.
 """
 import argparse
 import ctypes
@@ -107,6 +115,18 @@ BAR_BUTTON_HEIGHT = round(1245 * 0.42)
 FIRST_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT / 2) / 15.0
 SECOND_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT + 40 + BAR_BUTTON_HEIGHT / 2) / 15.0
 THREE_D_MIDDLE = (5355 + 780 / 2) / 15.0
+TOOLS_MIDDLE = (2461 + 780 / 2) / 15.0
+# "NEW Playback" of the programming panel as Programming Mode lays the panel out in the main
+# window on a 1920 x 1080 display, in the window's pixels.
+NEW_PLAYBACK = (54, 690)
+# The matrix editor as it is designed (840 x 560 pixels), which it keeps where the room
+# holds it: the middles of the matrix chooser, of the first picture of the Image pane's
+# library, of the picture options' scroll to the left and of "Preview", in its pixels.
+MATRIX_EDITOR_SIZE = (840, 560)
+MATRIX_CHOOSER = (8 + 80, 8 + 12)
+MATRIX_FIRST_PICTURE = (392 + 42, 40 + 30)
+MATRIX_SCROLL_LEFT = (392 + 220 + 20, 40 + 200 + 6 + 24 + 36 + 16)
+MATRIX_PREVIEW = (8 + 60, 40 + 335 + 8 + 36 + 32 + 14)
 
 
 def xdotool(*arguments):
@@ -127,6 +147,77 @@ def main_window_place():
         if geometry.get("WIDTH", 0) >= 800:
             return geometry.get("X", 0), geometry.get("Y", 0), geometry["WIDTH"]
     return None
+
+
+def click_at(x, y):
+    xdotool("mousemove", str(int(x)), str(int(y)))
+    xdotool("click", "1")
+
+
+def matrix_editor_place():
+    """Left, top, width, height of the matrix editor on the display, or None."""
+    for window in xdotool("search", "--onlyvisible", "--name", "^Vesko Matrix").split():
+        geometry = {}
+        for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            geometry[key] = int(value) if value.lstrip("-").isdigit() else value
+        if "WIDTH" in geometry:
+            return geometry.get("X", 0), geometry.get("Y", 0), geometry["WIDTH"], geometry["HEIGHT"]
+    return None
+
+
+def matrix_preview_steps():
+    """The operator's steps to the matrix editor previewing, each (seconds after the desk
+    is up, what it does); a step returns what it did, or None when it could not."""
+
+    def new_playback():
+        place = main_window_place()
+        if place is None:
+            return None
+        click_at(place[0] + NEW_PLAYBACK[0], place[1] + NEW_PLAYBACK[1])
+        return '"NEW Playback"'
+
+    def tools():
+        place = main_window_place()
+        if place is None:
+            return None
+        click_at(place[0] + TOOLS_MIDDLE, place[1] + SECOND_ROW_MIDDLE)
+        return '"Tools"'
+
+    def keys(*names):
+        def press():
+            xdotool("key", *names)
+            return "keys " + " ".join(names)
+        return press
+
+    def in_editor(at, what):
+        def click():
+            place = matrix_editor_place()
+            if place is None:
+                return None
+            left, top, width, height = place
+            if (width, height) != MATRIX_EDITOR_SIZE:
+                print(f"measure-run: the matrix editor is {width} x {height}, not laid out as designed;"
+                      f" {what} not clicked", file=sys.stderr)
+                return None
+            click_at(left + at[0], top + at[1])
+            return what
+        return click
+
+    return [
+        (6.0, lambda: click_top_bar("programming")),
+        (9.0, new_playback),
+        (11.0, tools),
+        # The Advanced menu: "Dmx View", "RGB and Matrix", whose first entry is "L.E.D. / RGB
+        # Editor", the second "Vesko Matrix ".
+        (12.0, keys("Down", "Down", "Right")),
+        (12.5, keys("Down", "Return")),
+        (14.5, in_editor(MATRIX_CHOOSER, '"Select Matrix Here"')),
+        (15.5, keys("Down", "Return")),
+        (16.5, in_editor(MATRIX_FIRST_PICTURE, "the library's picture")),
+        (17.5, in_editor(MATRIX_SCROLL_LEFT, "the scroll to the left")),
+        (18.5, in_editor(MATRIX_PREVIEW, '"Preview"')),
+    ]
 
 
 def click_top_bar(mode):
@@ -246,8 +337,13 @@ def main():
     parser.add_argument("--no-realtime", action="store_true",
                         help="start the desk without the right to a real-time priority")
     parser.add_argument("--idle", action="store_true", help="the show plays nothing: no level moves")
-    parser.add_argument("--mode", choices=("playback", "idle", "programming", "3d"), default="playback",
-                        help="what the desk shows while it is measured")
+    parser.add_argument("--mode", choices=("playback", "idle", "programming", "3d", "matrix", "floor"),
+                        default="playback", help="what the desk shows while it is measured")
+    parser.add_argument("--matrix-channels", type=int, nargs=2, default=(0, 0), metavar=("FIRST", "COUNT"),
+                        help="--mode matrix: the matrix's first channel (from 1, over all universes) and"
+                             " its channel count, all in one universe")
+    parser.add_argument("--floor-sender", default="",
+                        help="--mode floor: the reference sender that runs in place of the desk")
     parser.add_argument("--settle", type=float, default=5.0,
                         help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
@@ -259,14 +355,15 @@ def main():
     still = args.idle and args.mode != "idle" and args.mode != "playback"
     if args.idle and args.mode == "playback":
         args.mode = "idle"
-    clicks = args.mode in ("programming", "3d")
+    clicks = args.mode in ("programming", "3d", "matrix")
     can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
     if clicks and not can_click:
         print(f"measure-run: the {args.mode} mode clicks the desk's top bar: it needs an X display (Xvfb)"
               " and xdotool", file=sys.stderr)
         return 2
     shot_taken = not (args.shot and os.environ.get("DISPLAY"))
-    dismissed = 0 if can_click else 2
+    # The reference sender shows no notices; the desk leaves two open at its start.
+    dismissed = 0 if can_click and args.mode != "floor" else 2
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4 << 20)
@@ -279,6 +376,12 @@ def main():
     started_wall = time.time()
     started = time.monotonic()
     command = ["./quillmora"]
+    if args.mode == "floor":
+        if not args.floor_sender:
+            print("measure-run: --mode floor needs --floor-sender", file=sys.stderr)
+            return 2
+        command = [args.floor_sender, "--universes", str(args.universes), "--tick", str(args.tick),
+                   "--fade", str(args.fade)] + (["--no-realtime"] if args.no_realtime else [])
     limit = None
     if args.no_realtime:
         # As an ordinary user of the desk runs it: no real-time limit and, for root, no
@@ -306,10 +409,18 @@ def main():
     levels_seen = set()
     steady_levels = []  # channel 1 of universe 0, frame by frame, in the steady run
     real_time = 0
+    steps = matrix_preview_steps() if args.mode == "matrix" else []
+    done_steps = []
+    first_channel, channel_count = args.matrix_channels
+    matrix_universe = (first_channel - 1) // 512 if first_channel > 0 else -1
+    matrix_slots = slice(18 + (first_channel - 1) % 512, 18 + (first_channel - 1) % 512 + channel_count)
+    matrix_last = None
+    matrix_frames = matrix_changes = matrix_lit = 0
     try:
         while True:
             now = time.monotonic()
-            if now >= deadline or desk.poll() is not None:
+            # A mode whose clicks take longer than the time given still gets its steady run.
+            if (now >= deadline and (steady_at is not None or now >= deadline + 60)) or desk.poll() is not None:
                 break
             if dismissed < 2 and ready_at is not None and now - ready_at > 3 + dismissed:
                 # The operator's OK on the two notices the start-up leaves open ("ArtNet
@@ -317,7 +428,17 @@ def main():
                 # one at the desk would give it.
                 dismissed += 1
                 subprocess.run(["xdotool", "key", "Return"], check=False)
-            if clicks and clicked_at is None and ready_at is not None and now - ready_at > 6:
+            if steps and ready_at is not None and now - ready_at > steps[0][0]:
+                done = steps.pop(0)[1]()
+                if done is None:
+                    print("measure-run: a control of the matrix's way is not on the display;"
+                          f" done: {', '.join(done_steps) or 'nothing'}", file=sys.stderr)
+                    break
+                done_steps.append(done)
+                if not steps:
+                    clicked_at = now
+                    clicked = ", ".join(done_steps)
+            elif clicks and not steps and clicked_at is None and ready_at is not None and now - ready_at > 6:
                 clicked_at = now
                 clicked = click_top_bar(args.mode)
                 if clicked is None:
@@ -347,7 +468,7 @@ def main():
             if not shot_taken and steady_at is not None and now - steady_at > 10:
                 shot_taken = True
                 subprocess.run(["import", "-window", "root", args.shot], check=False)
-            ready, _, _ = select.select([sock] + ([view] if view else []), [], [], min(0.5, deadline - now))
+            ready, _, _ = select.select([sock] + ([view] if view else []), [], [], max(0.0, min(0.5, deadline - now)))
             if view:
                 view.read()
             if sock not in ready:
@@ -371,6 +492,12 @@ def main():
                     continue
                 packets += 1
                 universe = packet[14] | (packet[15] << 8)
+                if universe == matrix_universe and steady_at is not None:
+                    cells = packet[matrix_slots]
+                    matrix_frames += 1
+                    matrix_changes += matrix_last is not None and cells != matrix_last
+                    matrix_lit += any(cells)
+                    matrix_last = cells
                 if universe in arrivals:
                     arrivals[universe].append(at)
                     if universe == 0 and len(packet) > 18:
@@ -403,6 +530,9 @@ def main():
     print(f"run: {ended - started:.0f} s, {args.universes} universes, tick {args.tick} ms, {packets} packets")
     if not alive:
         print(f"measure-run: the desk ended early (exit {desk.returncode}); see {args.folder}/desk.log")
+        return 1
+    if steady_at is None and ready_at is not None and clicks:
+        print(f"measure-run: the {args.mode} mode's clicks did not get through; the steady run never began")
         return 1
     if steady_at is None:
         print(f"measure-run: only universes {sorted(first)} sent; see {args.folder}/desk.log")
@@ -448,6 +578,11 @@ def main():
                       f" {view.frames / max(ended - view_from, 1e-9):.1f} a second")
             elif view_error:
                 print(f"view: its frames were not counted: {view_error}")
+        if args.mode == "matrix":
+            print(f"matrix: its {channel_count} channels from channel {first_channel} changed in"
+                  f" {matrix_changes} of {matrix_frames} frames of universe {matrix_universe} in the steady"
+                  f" run, lit in {matrix_lit}: the preview "
+                  + ("ran" if matrix_changes and matrix_lit else "did not run"))
     else:
         print(f"mode: {args.mode}")
     tick_ms = float(args.tick)
@@ -499,7 +634,8 @@ def main():
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
           f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
-          + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else ""))
+          + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
+          + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
     return 0
 
 
