@@ -604,7 +604,10 @@ void PanelTransport::txtfadeTime_Click(int32_t index)
     // stand over the boxes and buttons the operator works with it.
     const QWidget *box = panel_.txtfadeTime[size_t(index)];
     const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
-    const QRect panel(panel_.mapToGlobal(QPoint(0, 0)), panel_.size());
+    // The panel with its frame in the main window's workspace, title bar included.
+    const QWidget *framed
+        = qobject_cast<const QMdiSubWindow *>(panel_.parentWidget()) ? panel_.parentWidget() : &panel_;
+    const QRect panel(framed->mapToGlobal(QPoint(0, 0)), framed->size());
     const QRect room = workAreaOfMonitorUnder(panel_.window()->frameGeometry());
     const QSize outer = pad.size().grownBy(frameMarginsFor(pad));
     const int left = std::clamp(

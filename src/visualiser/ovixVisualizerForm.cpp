@@ -6,6 +6,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/ButtonPlus.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/SettingsStore.h"
 #include "platform/model/Twips.h"
@@ -142,6 +143,9 @@ ovixVisualizerForm &ovixVisualizerForm::openFresh()
     const bool placeKept
         = !settingsStore().value(QStringLiteral("Startup"), w.objectName()).trimmed().isEmpty();
     w.load();
+    // A place kept from a bigger screen is brought onto this one before it is judged: where
+    // it stands then is what it would cover.
+    placeTopLevelWindow(w);
     if (!placeKept || overTheDesksWorkingWindows(w))
         placeBesideThePalette(w);
     w.show();

@@ -1332,6 +1332,27 @@ void VisualiserRoadTest::viewOpensBelowTheButtonDesk(bool titleBar)
             << "beside the palette";
 }
 
+// A place kept from a bigger screen, below that screen's button desk: brought onto this
+// screen it would stand over the desk's bottom row, so the view opens below the desk.
+TEST_F(VisualiserRoadTest, APlaceKeptFromABiggerScreenLeavesThisScreensButtonDeskUncovered)
+{
+    // Where the view stood in Playback Mode at 1920 x 1080: (109, 777), 1809 x 278 pixels.
+    settings().setValue(QStringLiteral("Startup"), QStringLiteral("ovixVisualizerForm"),
+        QStringLiteral("1635,11655,27135,4170"));
+    RoadRig::click(frmTop::instance().cmdPlaybackMode);
+    QApplication::processEvents();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(deskWindow.isVisible());
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frame));
+    EXPECT_FALSE(frame.intersects(onScreen(&deskWindow)))
+        << "over the button desk: the frame from " << frame.top() << ", the desk to "
+        << onScreen(&deskWindow).bottom();
+}
+
 // The view open when the operator switches mode steps aside of the windows the new mode
 // shows: opened beside the palette, it leaves the button desk whole in Playback Mode, and
 // back in Programming Mode it leaves the palette and the panel whole.
