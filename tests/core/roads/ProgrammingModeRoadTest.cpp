@@ -161,7 +161,9 @@ TEST_F(ProgrammingModeRoadTest, AMovingDragOnAFadersJogKeepsTheLevelMoving)
 TEST_F(ProgrammingModeRoadTest, TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThatBoxOnly)
 {
     Main &panel = Main::instance();
-    const QRect panelOnScreen(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+    // The panel's frame in the workspace, its title bar included.
+    QWidget *framed = panel.parentWidget() ? panel.parentWidget() : &panel;
+    const QRect panelOnScreen(framed->mapToGlobal(QPoint(0, 0)), framed->size());
     struct Case {
         int box;
         const char *typed;
