@@ -156,6 +156,10 @@ struct DeskState {
     // The channel of the panel's per-channel menu, counted from that fixture's first
     // channel (0: the first).
     int32_t currentChannel = 0;
+    // The manufacturer picked last in the Fixture Editor's library during this run: its next
+    // opening lists that maker's profiles, so a second fixture of the maker is patched
+    // without picking it again.
+    QString lastProfileManufacturer;
     // The desk-wide shape shift: each group of shapeShiftLast fixtures, in fixture order,
     // is shifted shapeStepOffset steps further than the group before (0: no shift). Saved
     // into shape files and taken from them when a shape is applied.

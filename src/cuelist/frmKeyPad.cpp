@@ -8,6 +8,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/Twips.h"
@@ -135,7 +136,8 @@ void frmKeyPad::openFor(const QString &target, int32_t index, const QPoint &topL
     // Every opening starts empty: digits typed for a box left without Enter would otherwise
     // run on into the next box's value ("1", then "3" giving 13).
     txtValue->clear();
-    move(topLeft);
+    const QMargins frame = frameMarginsFor(*this);
+    setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size()));
     show();
     raise();
     activateWindow();

@@ -34,7 +34,8 @@ public:
     QPushButton *cmdClear = nullptr;
     QPushButton *cmdEnter = nullptr;
 
-    // Sets the target, puts the keypad's top-left corner at a screen point and shows it.
+    // Sets the target, puts the top-left corner of the keypad's frame (its title bar's, under a
+    // window manager) at a screen point and shows it.
     void openFor(const QString &target, int32_t index, const QPoint &topLeft);
 
     void cmdButton_Click(int32_t index);

@@ -1,6 +1,7 @@
 #include "platform/QtDialogService.h"
 
 #include "platform/VbColour.h"
+#include "platform/model/FileDialogFilter.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,21 +18,6 @@ namespace {
 QString titleOr(const QString &title)
 {
     return title.isEmpty() ? kProgramTitle : title;
-}
-
-// "(*.FIX)|*.FIX|" is the desk's filter form: description and pattern pairs separated by
-// bars. Qt wants "description (pattern);;...".
-QString qtFilter(const QString &filter)
-{
-    if (!filter.contains(u'|'))
-        return filter;
-    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    if (parts.size() % 2)
-        out << parts.last();
-    return out.join(QStringLiteral(";;"));
 }
 
 // Marks the dialogs of this service.
@@ -175,7 +161,7 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest &r) override
     {
-        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFilter(r.filter));
+        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFileDialogFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         if (!r.defaultExtension.isEmpty())
@@ -189,7 +175,7 @@ public:
 
     std::optional<QString> saveFile(const FileDialogRequest &r) override
     {
-        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFilter(r.filter));
+        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFileDialogFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
         if (!r.defaultExtension.isEmpty())

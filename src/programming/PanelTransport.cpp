@@ -24,6 +24,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DeskMonitors.h"
 #include "platform/Slider.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
@@ -598,20 +599,22 @@ void PanelTransport::useseqfadecheck_Click()
 void PanelTransport::txtfadeTime_Click(int32_t index)
 {
     frmKeyPad &pad = frmKeyPad::instance();
-    // Towards the panel's right, 650 twips in from its edge, and above the panel, or below
-    // it where the screen has no room above: the keypad, taller than the panel, would
-    // otherwise stand over the boxes and buttons the operator works with it.
-    const QRect panel(panel_.mapToGlobal(QPoint(0, 0)), panel_.size());
+    // Next to the box it fills: in the box's column, right above the panel, or right below it
+    // where the screen has no room above. The keypad, taller than the panel, would otherwise
+    // stand over the boxes and buttons the operator works with it.
+    const QWidget *box = panel_.txtfadeTime[size_t(index)];
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    // The panel with its frame in the main window's workspace, title bar included.
+    const QWidget *framed
+        = qobject_cast<const QMdiSubWindow *>(panel_.parentWidget()) ? panel_.parentWidget() : &panel_;
+    const QRect panel(framed->mapToGlobal(QPoint(0, 0)), framed->size());
     const QRect room = workAreaOfMonitorUnder(panel_.window()->frameGeometry());
-    // The keypad's frame is known once it has been shown; before, its title bar's height.
-    const int frameHeight = std::max(pad.frameGeometry().height() - pad.geometry().height(),
-        pad.style()->pixelMetric(QStyle::PM_TitleBarHeight)
-            + 2 * pad.style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
-    const int left = panel.right() + 1 - (pad.width() + twips::toPixelsRounded(650));
-    int top = panel.top() - (pad.height() + frameHeight);
-    if (top - frameHeight < room.top()
-        && panel.bottom() + 1 + pad.height() + frameHeight <= room.bottom() + 1)
-        top = panel.bottom() + 1 + frameHeight;
+    const QSize outer = pad.size().grownBy(frameMarginsFor(pad));
+    const int left = std::clamp(
+        boxOnScreen.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
+    int top = panel.top() - outer.height();
+    if (top < room.top() && panel.bottom() + 1 + outer.height() <= room.bottom() + 1)
+        top = panel.bottom() + 1;
     pad.openFor(QStringLiteral("txtfadeTime"), index, QPoint(left, std::max(top, room.top())));
 }
 

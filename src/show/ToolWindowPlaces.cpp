@@ -75,11 +75,15 @@ QRect aboveThePanel(const DeskOnScreen &d)
 }
 
 // The window's inside for a frame at `outer`, then the rule every top-level window is shown
-// by: its whole frame on the screen, no smaller than its minimum.
+// by: its whole frame on the screen, no smaller than its minimum. A window whose least
+// height follows its width (the 3-D view's editor folds when narrow) takes the least
+// height of the width it gets, not of the width it had.
 void setFrame(QWidget &window, const QRect &outer)
 {
     const QMargins frame = frameMarginsFor(window);
     const QRect inside = outer.marginsRemoved(frame);
+    if (const int least = window.heightForWidth(inside.width()); least >= 0)
+        window.setMinimumHeight(least);
     window.setGeometry(placeInsideWorkArea(inside, workAreaFor(outer), frame, window.minimumSize()));
 }
 

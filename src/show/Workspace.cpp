@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <map>
@@ -60,17 +61,36 @@ bool isDeskWindow(QWidget *w)
     return w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()) != nullptr;
 }
 
-std::vector<QWidget *> windowsNamed(const QString &name)
+// The playback windows made so far, in registry order. A playback never shown has none, and
+// none is made for it: a window made now would be hidden, which a workspace leaves out.
+std::vector<QWidget *> playbackWindowsMade()
 {
     std::vector<QWidget *> found;
-    if (name == kPlaybackWindow) {
-        const frmPlayBackManager &manager = frmPlayBackManager::instance();
-        for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i) {
-            if (frmPlayBackControl *p = manager.playbackWindow(i))
-                found.push_back(p);
-        }
-        return found;
+    const frmPlayBackManager &manager = frmPlayBackManager::instance();
+    for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i) {
+        if (frmPlayBackControl *p = manager.madeWindow(i))
+            found.push_back(p);
     }
+    return found;
+}
+
+// The window of the first playback in registry order that has none yet, made now; none
+// when every playback has one.
+QWidget *windowOfTheNextPlaybackWithout()
+{
+    const frmPlayBackManager &manager = frmPlayBackManager::instance();
+    for (int32_t i = 1; i < int32_t(manager.playbackWindows.size()); ++i) {
+        if (manager.playbackAt(i) && !manager.madeWindow(i))
+            return manager.playbackWindow(i);
+    }
+    return nullptr;
+}
+
+std::vector<QWidget *> windowsNamed(const QString &name)
+{
+    if (name == kPlaybackWindow)
+        return playbackWindowsMade();
+    std::vector<QWidget *> found;
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget *w : all) {
         if (w->objectName() == name && isDeskWindow(w))
@@ -150,11 +170,28 @@ void applyWorkspace(const std::vector<WorkspaceRecord> &records)
 {
     auto pixels
         = [](int32_t place) { return static_cast<int>(basic::roundHalfEven(twips::inPixels(place))); };
+    // The playback windows share one name: their records were written in registry order, so
+    // each places the next of the windows made before the load, and a record beyond them the
+    // window of the next playback that has none.
+    std::vector<QPointer<QWidget>> playbackWindows;
+    for (QWidget *w : playbackWindowsMade())
+        playbackWindows.emplace_back(w);
+    size_t playbackRecords = 0;
     for (const WorkspaceRecord &r : records) {
         // The main window frames the desk; a workspace never moves it.
         if (r.Name == kMainWindow)
             continue;
-        std::vector<QWidget *> targets = windowsNamed(r.Name);
+        std::vector<QWidget *> targets;
+        if (r.Name == kPlaybackWindow) {
+            QWidget *w = playbackRecords < playbackWindows.size() ? playbackWindows[playbackRecords].data()
+                                                                  : windowOfTheNextPlaybackWithout();
+            ++playbackRecords;
+            if (!w)
+                continue; // more records than playbacks
+            targets.push_back(w);
+        } else {
+            targets = windowsNamed(r.Name);
+        }
         if (targets.empty()) {
             const auto f = factories().find(r.Name);
             if (f == factories().end())

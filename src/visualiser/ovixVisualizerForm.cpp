@@ -6,6 +6,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/ButtonPlus.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/SettingsStore.h"
 #include "platform/model/Twips.h"
@@ -142,6 +143,9 @@ ovixVisualizerForm &ovixVisualizerForm::openFresh()
     const bool placeKept
         = !settingsStore().value(QStringLiteral("Startup"), w.objectName()).trimmed().isEmpty();
     w.load();
+    // A place kept from a bigger screen is brought onto this one before it is judged: where
+    // it stands then is what it would cover.
+    placeTopLevelWindow(w);
     if (!placeKept || overTheDesksWorkingWindows(w))
         placeBesideThePalette(w);
     w.show();
@@ -165,15 +169,14 @@ ovixVisualizerForm::ovixVisualizerForm()
     buildCoordinateEditor();
     editorSizes_ = editorSizesForFont();
     // Narrower than this the editor's controls would cover one another, or the menu bar
-    // would hide an entry behind its overflow button; lower, they would cover the view. Low
-    // enough for the room Playback Mode's button desk leaves below it.
-    setMinimumSize(std::max(twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_)
-                                - scene::kOuterWidthBeyondClient),
-                       menuBar->sizeHint().width()),
-        menuBar->sizeHint().height()
-            + twips::toPixelsCeil(
-                scene::lowestVisualiserHeight(editorSizes_) - scene::kOuterHeightBeyondClient));
+    // would hide an entry behind its overflow button; lower than heightForWidth, they would
+    // cover the view. A wide window, its editor unfolded, is low enough for the room Playback
+    // Mode's button desk leaves below it.
+    setMinimumWidth(std::max(
+        twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_) - scene::kOuterWidthBeyondClient),
+        menuBar->sizeHint().width()));
     resize(1100, 720);
+    setMinimumHeight(heightForWidth(width()));
 
     HiResTimer1.setInterval(LivePushEngine::kTickMs);
     connect(&HiResTimer1, &QTimer::timeout, this, &ovixVisualizerForm::HiResTimer1_Timer);
@@ -347,9 +350,20 @@ scene::CoordinateEditorSizes ovixVisualizerForm::editorSizesForFont() const
     return sizes;
 }
 
+int ovixVisualizerForm::heightForWidth(int width) const
+{
+    const int outerWidth = twips::fromPixels(width) + scene::kOuterWidthBeyondClient;
+    return menuBar->sizeHint().height()
+        + twips::toPixelsCeil(
+            scene::lowestVisualiserHeight(outerWidth, editorSizes_) - scene::kOuterHeightBeyondClient);
+}
+
 void ovixVisualizerForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Narrowed so far that the editor folds, the window grows to what the folded editor
+    // leaves the view.
+    setMinimumHeight(heightForWidth(width()));
     layOut();
 }
 

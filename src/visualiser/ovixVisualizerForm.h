@@ -99,6 +99,9 @@ public:
     void deletePickedObject();
     // A fixed camera view: angles about x, y and z.
     void setCameraView(float ax, float ay, float az);
+    // The least inside height at this inside width: the view keeps a strip above the editor
+    // as the editor stands at that width. The window's minimum height follows its width.
+    int heightForWidth(int width) const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -529,6 +529,65 @@ TEST_F(PlaybackRegistryTest, APlaybackTheDeskMakesHasNoWindowUntilItIsShownOrRun
     EXPECT_EQ(playbackSet().size(), 0u);
 }
 
+// A show load refreshes every playback's shortcut buttons while most playbacks have no
+// window: the refresh is kept for the window, which loads the buttons as it is made, so the
+// operator who shows a playback after the load sees the buttons of that playback's own
+// sequences, read from the show as it is then. A playback the refresh passed over shows none.
+TEST_F(PlaybackRegistryTest, ShortcutButtonsRefreshedBeforeAWindowExistsComeWithTheWindow)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    desk().showFileName = QStringLiteral("Gig.QCF");
+    const auto writeHomedOn = [this](const QString &name, int home) {
+        SequenceFile f = test::oneStepLook(1, 200);
+        f.homePlayback = QString::number(home);
+        test::writeFile(programPath(QStringLiteral("Sequences/Gig/") + name), encodeSequence(f));
+    };
+    writeHomedOn(QStringLiteral("Intro.QSQ"), 2);
+    writeHomedOn(QStringLiteral("Verse.QSQ"), 3);
+    writeHomedOn(QStringLiteral("Chorus.QSQ"), 2);
+    const auto buttons = [](const frmPlayBackControl &w) {
+        QStringList captions;
+        for (size_t i = 1; i < w.shortcutButtons.size(); ++i)
+            captions << w.shortcutButtons[i]->text();
+        return captions.join(u',').toStdString();
+    };
+
+    // The show load's refresh of all playbacks makes no window.
+    m.refreshShortcuts(1, true);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(m.madeWindow(i), nullptr) << "the refresh made playback " << i << "'s window";
+    // A sequence saved after the load and before the playback is shown is among its buttons.
+    writeHomedOn(QStringLiteral("Bridge.QSQ"), 2);
+
+    m.showPlayback(2);
+    ASSERT_NE(m.madeWindow(2), nullptr);
+    EXPECT_EQ(buttons(*m.madeWindow(2)), "Bridge,Chorus,Intro");
+    m.showPlayback(3);
+    ASSERT_NE(m.madeWindow(3), nullptr);
+    EXPECT_EQ(buttons(*m.madeWindow(3)), "Verse");
+
+    // Two playbacks made after the load, and a refresh of playback 9 alone: playback 10,
+    // passed over, gets a window without buttons though one of its sequences is in the show;
+    // playback 9 comes with its own.
+    m.clkAddPlaybackControl(9, false, false, false);
+    m.clkAddPlaybackControl(10, false, false, false);
+    writeHomedOn(QStringLiteral("Outro.QSQ"), 9);
+    writeHomedOn(QStringLiteral("Encore.QSQ"), 10);
+    m.refreshShortcuts(9, false);
+    m.showPlayback(10);
+    m.showPlayback(9);
+    ASSERT_NE(m.madeWindow(9), nullptr);
+    ASSERT_NE(m.madeWindow(10), nullptr);
+    EXPECT_EQ(buttons(*m.madeWindow(9)), "Outro");
+    EXPECT_EQ(buttons(*m.madeWindow(10)), "");
+
+    // A window there already is refreshed at once.
+    writeHomedOn(QStringLiteral("Coda.QSQ"), 3);
+    m.refreshShortcuts(3, false);
+    EXPECT_EQ(buttons(*m.madeWindow(3)), "Coda,Verse");
+}
+
 TEST_F(PlaybackRegistryTest, TheCurrentPlaybackShowsOnThePanelWithoutAWindowBeingMade)
 {
     auto &m = manager();

@@ -55,9 +55,11 @@ protected:
         }
     }
 
-    // From the editor's library panel: the maker, the profile, "Load", then the patch
-    // dialog's start channel and count, typed, and its OK.
-    void patchFromLibrary(const QString &profileFile, int start, int count)
+    // From the editor's library panel: the maker (picked, or the one the editor kept from
+    // the last patch), the profile, "Load", then the patch dialog's start channel and count,
+    // typed, and its OK.
+    enum class Maker { Picked, Kept };
+    void patchFromLibrary(const QString &profileFile, int start, int count, Maker maker = Maker::Picked)
     {
         frmTop &top = frmTop::instance();
         click(top.cmdTop[5]);
@@ -65,13 +67,19 @@ protected:
         Light_Editor &editor = Light_Editor::instance();
         ASSERT_TRUE(editor.isVisible()) << "the profile editor opens";
         EXPECT_TRUE(editor.isEnabled());
-        // The maker from the drop-down list of the library panel.
-        int maker = 0;
-        for (int i = 1; i <= editor.cmdSelectManufacturer->itemCount(); ++i)
-            if (editor.cmdSelectManufacturer->itemText(i) == QStringLiteral("Quillmora"))
-                maker = i;
-        ASSERT_GT(maker, 0) << "the shipped maker is listed";
-        editor.cmdSelectManufacturer->pickItem(maker);
+        if (maker == Maker::Picked) {
+            // The maker from the drop-down list of the library panel.
+            int item = 0;
+            for (int i = 1; i <= editor.cmdSelectManufacturer->itemCount(); ++i)
+                if (editor.cmdSelectManufacturer->itemText(i) == QStringLiteral("Quillmora"))
+                    item = i;
+            ASSERT_GT(item, 0) << "the shipped maker is listed";
+            editor.cmdSelectManufacturer->pickItem(item);
+        } else {
+            EXPECT_EQ(editor.cmdSelectManufacturer->text(), QStringLiteral("Quillmora"))
+                << "the editor forgot the maker of the last patch";
+            EXPECT_FALSE(editor.cmdLoadIT->isEnabled()) << "no profile clicked yet";
+        }
         const QList<QListWidgetItem *> items = editor.fileFixture->findItems(profileFile, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << profileFile.toStdString();
         editor.fileFixture->scrollToItem(items.front());
@@ -94,6 +102,17 @@ protected:
         click(patch.newOKbutton);
     }
 };
+
+// A second fixture of the same maker: the editor opens on the maker picked for the last
+// patch, its profiles listed, so the operator clicks the profile at once.
+TEST_F(TopBarRoadTest, TheEditorKeepsTheMakerOfTheLastPatchForTheNext)
+{
+    bringUpDesk();
+    patchFromLibrary(QStringLiteral("Quillmora Dimmer.FIX"), 1, 8);
+    ASSERT_EQ(desk().fixtureCount, 8);
+    patchFromLibrary(QStringLiteral("Quillmora RGB Par.FIX"), 9, 4, Maker::Kept);
+    EXPECT_EQ(desk().fixtureCount, 12);
+}
 
 TEST_F(TopBarRoadTest, EightDimmersAndFourRgbParsArePatchedFromThePatchMenu)
 {

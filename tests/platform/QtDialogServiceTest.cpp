@@ -2,9 +2,12 @@
 // operator works in (not to a window that only tells, as the progress of a patch) and stands
 // on top while a window of the desk does, so that it never opens under one.
 #include "platform/QtDialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "support/DeskFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -155,6 +158,60 @@ TEST_F(QtDialogServiceTest, ABoxFromInsideAModalDialogBelongsToThatDialog)
     EXPECT_EQ(owners->front().data(), &panel);
     ASSERT_EQ(onTop->size(), 1u);
     EXPECT_TRUE(onTop->front()) << "over the progress window as well";
+}
+
+// The desk's load and save dialogs, each with its filter as the desk writes it: the real
+// file dialog is given each type once, and its "Files of type" box reads it once.
+TEST_F(QtDialogServiceTest, EachLoadAndSaveDialogOffersItsFileTypesOnce)
+{
+    struct Case {
+        const char *dialog;
+        const char *filter;
+        bool save;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"Load Show / Configuration", "*.QCF", false, {"*.QCF"}},
+        {"Name and Save Show/Configuration File", "(*.QCF)|*.QCF", true, {"(*.QCF)"}},
+        {"Load Workspace", "(*.QWS)|*.QWS", false, {"(*.QWS)"}},
+        {"Save Workspace", "(*.QWS)|*.QWS", true, {"(*.QWS)"}},
+        {"a sequence file", "(*.QSQ)|*.QSQ", false, {"(*.QSQ)"}},
+        {"a fixture profile", "(*.FIX)|*.FIX|", true, {"(*.FIX)"}},
+        {"a DDL import", "(*.DDL)|*.DDL|", false, {"(*.DDL)"}},
+        {"a schedule", "(*.QSC)|*.QSC", true, {"(*.QSC)"}},
+        {"the profile's picture", "(*.bmp)|*.bmp|(*.ico)|*.ico|", false, {"(*.bmp)", "(*.ico)"}},
+        {"a preset's picture", "Pictures|*.bmp;*.ico|All Files|*.*", false,
+            {"Pictures (*.bmp *.ico)", "All Files (*.*)"}},
+        {"a named type", "Show files (*.QCF)|*.QCF", true, {"Show files (*.QCF)"}},
+        {"a type without its pattern", "Show files|*.QCF", false, {"Show files (*.QCF)"}},
+    };
+    QWidget panel;
+    panel.resize(400, 300);
+    workIn(panel);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        auto given = std::make_shared<QStringList>();
+        auto typeBox = std::make_shared<QStringList>();
+        QTimer::singleShot(0, [given, typeBox] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no file dialog came";
+            *given = dialog->nameFilters();
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < types->count(); ++i)
+                    typeBox->push_back(types->itemText(i));
+            dialog->reject();
+        });
+        FileDialogRequest r;
+        r.title = QLatin1String(c.dialog);
+        r.folder = programFolder();
+        r.filter = QLatin1String(c.filter);
+        const std::optional<QString> answer = c.save ? service_->saveFile(r) : service_->openFile(r);
+        EXPECT_FALSE(answer.has_value());
+        const std::string offered = c.offered.join(QStringLiteral(";;")).toStdString();
+        EXPECT_EQ(given->join(QStringLiteral(";;")).toStdString(), offered);
+        EXPECT_EQ(typeBox->join(QStringLiteral(";;")).toStdString(), offered)
+            << "what \"Files of type\" reads";
+    }
 }
 
 } // namespace

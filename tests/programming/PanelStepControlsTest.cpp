@@ -260,10 +260,10 @@ TEST_F(PanelStepControlsTest, AStepTimeTypedOnTheKeypadItsBoxOpensAndASceneNamed
     ASSERT_TRUE(pad.isVisible()) << "a click on a step-time box opens the keypad";
     EXPECT_EQ(pad.textBoxName, QStringLiteral("txtfadeTime"));
     EXPECT_EQ(pad.theTxtIndex, 4);
-    // At the panel's lower right.
-    const QRect panelOnScreen(panel().mapToGlobal(QPoint(0, 0)), panel().size());
-    EXPECT_LT(pad.x(), panelOnScreen.right());
-    EXPECT_GT(pad.x(), panelOnScreen.center().x());
+    // In the box's column.
+    const int boxCentre = hold->mapToGlobal(hold->rect().center()).x();
+    EXPECT_LE(pad.frameGeometry().left(), boxCentre);
+    EXPECT_GE(pad.frameGeometry().right(), boxCentre);
     click(pad.cmdButton[1]); // 2
     click(pad.cmdButton[10]); // .
     click(pad.cmdButton[4]); // 5

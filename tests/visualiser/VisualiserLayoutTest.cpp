@@ -159,6 +159,18 @@ TEST(VisualiserLayoutTest, AtTheLowestHeightTheEditorLeavesTheViewAStripAboveIt)
             EXPECT_GT(wider.view->height(), kLeastViewHeight) << width;
             EXPECT_GE(wider.frame.top(), wider.view->bottom()) << width;
         }
+        // At the lowest height for its own width, a window of each fold leaves the view just
+        // that strip: an unfolded editor lets a wide window stand lower than the narrowest.
+        for (const int width : {narrowestVisualiserWidth(sizes), unfoldedWidth(sizes) - 15,
+                 unfoldedWidth(sizes), 2 * unfoldedWidth(sizes)}) {
+            const int low = lowestVisualiserHeight(width, sizes);
+            const VisualiserLayout l = layOutVisualiser(width, low, true, sizes);
+            ASSERT_TRUE(l.view) << width;
+            EXPECT_EQ(l.view->height(), kLeastViewHeight) << width;
+            EXPECT_GE(l.frame.top(), l.view->bottom()) << width;
+            EXPECT_LE(low, lowest) << width;
+        }
+        EXPECT_LT(lowestVisualiserHeight(unfoldedWidth(sizes), sizes), lowest);
     }
 }
 

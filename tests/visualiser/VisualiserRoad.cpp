@@ -132,6 +132,29 @@ protected:
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmora 3D Visualizer"));
         return w;
     }
+    // The main window as a window manager shows it maximised: below its title bar (as high
+    // as openbox's, where the desk's top edge came 36 pixels lower than here), the
+    // workspace as much lower.
+    static void belowAWindowManagersTitleBar()
+    {
+        constexpr int kTitleBar = 36;
+        frmPlayBackManager &manager = frmPlayBackManager::instance();
+        const QRect work = manager.screen()->availableGeometry();
+        const QRect belowTheBar = work.adjusted(0, kTitleBar, 0, 0);
+        manager.showNormal();
+        manager.setGeometry(belowTheBar);
+        QApplication::processEvents();
+        // The platform moves a window that is not maximised by its own frame: it ends at the
+        // screen's edge all the same.
+        const QRect shown = manager.geometry();
+        manager.resize(work.right() + 1 - shown.left(), work.bottom() + 1 - shown.top());
+        QApplication::processEvents();
+        ASSERT_GE(manager.geometry().top(), belowTheBar.top());
+        ASSERT_EQ(manager.geometry().bottomRight(), work.bottomRight());
+    }
+    // titleBar: the main window below a window manager's title bar as the case began.
+    void viewOpensBelowTheButtonDesk(bool titleBar);
+    void modeSwitchLeavesTheModesWindowsUncovered();
     // Head f from the editor's fixture list, as the operator picks it.
     static void chooseFixture(ovixVisualizerForm &w, int f)
     {
@@ -519,7 +542,7 @@ TEST_F(VisualiserRoadTest, TheViewAndTheEditorArePlacedByTheResizeRuleAndNothing
     // Unfolded the editor takes 1,100 pixels at the window's font; beside the palette,
     // where the view opens, it folds.
     const std::vector<Size> sizes {{"unfolded", QSize(1100, 720), false}, {"opened", w.size(), true},
-        {"smallest", w.minimumSize(), true},
+        {"smallest", QSize(w.minimumWidth(), w.heightForWidth(w.minimumWidth())), true},
         {"screen",
             screen.size()
                 - QSize(kRoadWindowManagerFrame.left() + kRoadWindowManagerFrame.right(),
@@ -1216,7 +1239,23 @@ TEST_F(VisualiserRoadTest, TheViewOpensBesideThePaletteAboveThePanelWithItsEdito
 // desk, its buttons and its bottom strip stay whole in sight and play, the view shows the rig
 // and its editor works whole. The place it had beside the palette (over the desk in this
 // mode) is not taken; back in Programming Mode it opens beside the palette again.
+//
+// The page has no group strips, so the view takes the workspace's width. Under a window
+// manager the maximised main window stands below its title bar and the room below the desk
+// is as much lower: at 1280 x 1024 lower than a view whose editor folds needs, so the view,
+// unfolded at that width, stands no higher than its own width asks.
 TEST_F(VisualiserRoadTest, InPlaybackModeTheViewOpensBelowTheButtonDeskLeavingItsButtonsUncovered)
+{
+    viewOpensBelowTheButtonDesk(false);
+}
+
+TEST_F(VisualiserRoadTest, InPlaybackModeTheViewFitsBelowTheButtonDeskOfAMainWindowUnderItsTitleBar)
+{
+    belowAWindowManagersTitleBar();
+    viewOpensBelowTheButtonDesk(true);
+}
+
+void VisualiserRoadTest::viewOpensBelowTheButtonDesk(bool titleBar)
 {
     open3D().close();
     QApplication::processEvents();
@@ -1284,16 +1323,53 @@ TEST_F(VisualiserRoadTest, InPlaybackModeTheViewOpensBelowTheButtonDeskLeavingIt
     QApplication::processEvents();
     ovixVisualizerForm &again = open3D();
     QApplication::processEvents();
-    const QRect besideThePalette = again.geometry().marginsAdded(kRoadWindowManagerFrame);
-    EXPECT_EQ(besideThePalette.left(), onScreen(&frmPalettes::instance()).right() + 1)
-        << "beside the palette";
-    EXPECT_FALSE(besideThePalette.intersects(onScreen(&Main::instance()))) << "over the programming panel";
+    const QRect inProgramming = again.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&frmPalettes::instance()))) << "over the palette";
+    EXPECT_FALSE(inProgramming.intersects(onScreen(&Main::instance()))) << "over the programming panel";
+    // The mode's main window maximised again: the place below the desk is over the panel.
+    if (!titleBar)
+        EXPECT_EQ(inProgramming.left(), onScreen(&frmPalettes::instance()).right() + 1)
+            << "beside the palette";
+}
+
+// A place kept from a bigger screen, below that screen's button desk: brought onto this
+// screen it would stand over the desk's bottom row, so the view opens below the desk.
+TEST_F(VisualiserRoadTest, APlaceKeptFromABiggerScreenLeavesThisScreensButtonDeskUncovered)
+{
+    // Where the view stood in Playback Mode at 1920 x 1080: (109, 777), 1809 x 278 pixels.
+    settings().setValue(QStringLiteral("Startup"), QStringLiteral("ovixVisualizerForm"),
+        QStringLiteral("1635,11655,27135,4170"));
+    RoadRig::click(frmTop::instance().cmdPlaybackMode);
+    QApplication::processEvents();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(deskWindow.isVisible());
+    ovixVisualizerForm &w = open3D();
+    QApplication::processEvents();
+    SCOPED_TRACE(roadScreenName().toStdString());
+    const QRect frame = w.geometry().marginsAdded(kRoadWindowManagerFrame);
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frame));
+    EXPECT_FALSE(frame.intersects(onScreen(&deskWindow)))
+        << "over the button desk: the frame from " << frame.top() << ", the desk to "
+        << onScreen(&deskWindow).bottom();
 }
 
 // The view open when the operator switches mode steps aside of the windows the new mode
 // shows: opened beside the palette, it leaves the button desk whole in Playback Mode, and
 // back in Programming Mode it leaves the palette and the panel whole.
 TEST_F(VisualiserRoadTest, AModeSwitchLeavesTheModesWindowsUncoveredByTheOpenView)
+{
+    modeSwitchLeavesTheModesWindowsUncovered();
+}
+
+// The main window below a window manager's title bar: at 1280 x 1024 the room below the
+// desk is lower than a view whose editor folds needs.
+TEST_F(VisualiserRoadTest, AModeSwitchUnderTheMainWindowsTitleBarLeavesTheModesWindowsUncovered)
+{
+    belowAWindowManagersTitleBar();
+    modeSwitchLeavesTheModesWindowsUncovered();
+}
+
+void VisualiserRoadTest::modeSwitchLeavesTheModesWindowsUncovered()
 {
     ovixVisualizerForm &w = open3D();
     QApplication::processEvents();

@@ -113,7 +113,15 @@ int narrowestVisualiserWidth(const CoordinateEditorSizes &s)
 
 int lowestVisualiserHeight(const CoordinateEditorSizes &s)
 {
-    return kViewHeightLessWithEditor + foldedFrameHeight(1, s) - kEditorFrameHeight + kLeastViewHeight;
+    return lowestVisualiserHeight(narrowestVisualiserWidth(s), s);
+}
+
+int lowestVisualiserHeight(int windowWidth, const CoordinateEditorSizes &s)
+{
+    const int frameHeight = windowWidth < unfoldedWidth(s)
+        ? foldedFrameHeight(foldedColumns(windowWidth, s), s)
+        : kEditorFrameHeight;
+    return kViewHeightLessWithEditor + frameHeight - kEditorFrameHeight + kLeastViewHeight;
 }
 
 } // namespace quill::scene

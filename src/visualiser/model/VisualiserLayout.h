@@ -75,5 +75,9 @@ inline constexpr int kLeastViewHeight = 300;
 // The lowest outer height at which the narrowest window, its editor shown in one column,
 // leaves the view kLeastViewHeight: any wider window leaves it more.
 int lowestVisualiserHeight(const CoordinateEditorSizes &sizes = {});
+// The lowest outer height at which a window of this outer width leaves the view
+// kLeastViewHeight above its editor, as the editor stands at that width: a wide window,
+// its editor unfolded, fits in a room too low for a folded one.
+int lowestVisualiserHeight(int windowWidth, const CoordinateEditorSizes &sizes = {});
 
 } // namespace quill::scene

@@ -156,12 +156,14 @@ TEST_F(ProgrammingModeRoadTest, AMovingDragOnAFadersJogKeepsTheLevelMoving)
     EXPECT_FALSE(dimmer.tmrScroll.isActive());
 }
 
-// A fade-time box of the panel clicked: the keypad opens clear of the panel, takes the
+// A fade-time box of the panel clicked: the keypad opens next to it, clear of the panel, takes the
 // digits of the keyboard's main keys, and its Enter writes the box it was opened for.
 TEST_F(ProgrammingModeRoadTest, TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThatBoxOnly)
 {
     Main &panel = Main::instance();
-    const QRect panelOnScreen(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+    // The panel's frame in the workspace, its title bar included.
+    QWidget *framed = panel.parentWidget() ? panel.parentWidget() : &panel;
+    const QRect panelOnScreen(framed->mapToGlobal(QPoint(0, 0)), framed->size());
     struct Case {
         int box;
         const char *typed;
@@ -181,6 +183,19 @@ TEST_F(ProgrammingModeRoadTest, TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThat
             << pad.frameGeometry().height() << " panel " << panelOnScreen.y() << "+"
             << panelOnScreen.height();
         EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(pad.frameGeometry()));
+        // Next to the box it fills: in its column, right above or below the panel.
+        const QLineEdit *box = panel.txtfadeTime[size_t(c.box)];
+        const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        const QRect padFrame = pad.geometry().marginsAdded(kRoadWindowManagerFrame);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(padFrame))
+            << "the keypad's frame off the screen";
+        EXPECT_FALSE(padFrame.intersects(boxOnScreen)) << "the keypad covers its box";
+        EXPECT_LE(padFrame.left(), boxOnScreen.center().x()) << "the keypad stands away from its box";
+        EXPECT_GE(padFrame.right(), boxOnScreen.center().x()) << "the keypad stands away from its box";
+        EXPECT_TRUE(
+            padFrame.bottom() + 1 == panelOnScreen.top() || padFrame.top() == panelOnScreen.bottom() + 1)
+            << "the keypad stands " << padFrame.top() << " to " << padFrame.bottom() << ", the panel "
+            << panelOnScreen.top() << " to " << panelOnScreen.bottom();
         QTest::keyClicks(&pad, QLatin1String(c.typed));
         EXPECT_EQ(pad.txtValue->text(), QLatin1String(c.typed));
         QTest::keyClick(&pad, Qt::Key_Return);

@@ -159,5 +159,56 @@ TEST_F(WorkspaceRoad, AWorkspaceFromTheBigScreenStandsWholeAndASaveKeepsItsPlace
         &frmPlayBackManager::instance(), roadShotName(QStringLiteral("Workspace-from-the-big-screen")));
 }
 
+// Playback windows are made when their playback is shown: a save with two of the eight
+// shown writes those two, makes no window for the others, and a load brings each of the two
+// back to its own place.
+TEST_F(WorkspaceRoad, ASaveWritesTheShownPlaybacksWindowsAndMakesNoOtherAndALoadBringsEachBack)
+{
+    openDesk();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    const auto windowsMade = [&manager] {
+        std::vector<int32_t> made;
+        for (int32_t i = 1; i <= manager.DocumentCount; ++i)
+            if (manager.madeWindow(i))
+                made.push_back(manager.playbackAt(i)->number);
+        return made;
+    };
+    ASSERT_EQ(manager.DocumentCount, 8);
+    ASSERT_TRUE(windowsMade().empty());
+    const std::vector<std::pair<int32_t, QRect>> shown {{3, {10, 20, 500, 260}}, {6, {420, 300, 520, 280}}};
+    // A playback window is its own frame in the workspace.
+    std::vector<frmPlayBackControl *> frames;
+    for (const auto &[number, place] : shown) {
+        manager.showPlayback(number);
+        frmPlayBackControl *w = manager.playbackWithNumber(number);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->mdiArea(), manager.workspace());
+        w->setGeometry(place);
+        frames.push_back(w);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(windowsMade(), (std::vector<int32_t> {3, 6}));
+
+    const QString path = programPath(QStringLiteral("Two Playbacks.QWS"));
+    std::vector<QRect> written;
+    for (const WorkspaceRecord &r : saveAndRead(path))
+        if (r.Name == QLatin1String("frmPlayBackControl"))
+            written.push_back(placeOf(r));
+    EXPECT_EQ(windowsMade(), (std::vector<int32_t> {3, 6})) << "the save made a playback window";
+    ASSERT_EQ(written.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(written[i], inTwips(frames[i]->geometry())) << "playback " << shown[i].first;
+
+    for (frmPlayBackControl *f : frames)
+        f->setGeometry(200, 200, 400, 200);
+    load(path);
+    EXPECT_EQ(windowsMade(), (std::vector<int32_t> {3, 6})) << "the load made a playback window";
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shown[i].first);
+        EXPECT_TRUE(frames[i]->isVisible());
+        EXPECT_EQ(frames[i]->geometry(), shown[i].second) << "back at its own place";
+    }
+}
+
 } // namespace
 } // namespace quill::test
