@@ -144,12 +144,15 @@ protected:
     }
 
     // The desk opened, the show loaded and Playback Mode chosen on the top bar; the page's
-    // tab clicked.
-    frmSequenceShortcuts &openPlaybackMode()
+    // tab clicked. Art-Net and the USB-DMX interface on, or Art-Net alone.
+    frmSequenceShortcuts &openPlaybackMode(bool withUsb = true)
     {
         openDesk();
         nameShow();
-        rig().connectOutputs();
+        if (withUsb)
+            rig().connectOutputs();
+        else
+            rig().connectArtNet();
         dialogs().clearRecord(); // the box of Art-Net switched on
         click(frmTop::instance().cmdPlaybackMode);
         settle();
@@ -628,18 +631,7 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     writeLook(QStringLiteral("Wash"), 3, 200);
     // Art-Net alone: an interface in output wants a frame every instant, and the sender
     // never rests then.
-    openDesk();
-    nameShow();
-    rig().connectArtNet();
-    dialogs().clearRecord();
-    click(frmTop::instance().cmdPlaybackMode);
-    settle();
-    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-    d.loadPageButtons();
-    settle();
-    if (d.pageTabs->cmdPages.size() > 1)
-        click(d.pageTabs->cmdPages[1]);
-    settle();
+    frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
     const auto pumpUntil = [](const auto &done) {
