@@ -46,8 +46,14 @@ void Slider::scrollTo(int32_t v)
 
 bool Slider::showValue(int32_t v)
 {
-    // A slider not shown yet costs Qt no repaint and keeps no value back.
-    if (isVisible() && !QAccessible::isActive() && visibleRegion().isEmpty()) {
+    // Finding what of the slider can be seen costs about as much as the value: it is
+    // done again only when the slider could have been covered since.
+    if (!covered_ && valuesUntilLook_-- <= 0) {
+        // A slider not shown yet costs Qt no repaint and keeps no value back.
+        covered_ = isVisible() && visibleRegion().isEmpty();
+        valuesUntilLook_ = kValuesBetweenLooks;
+    }
+    if (covered_ && !QAccessible::isActive()) {
         held_ = v;
         return false;
     }
@@ -63,7 +69,10 @@ void Slider::takeHeld()
 
 bool Slider::event(QEvent *event)
 {
-    // A paint, a press, a key or a wheel turn all find the value shown.
+    // A paint, a press, a key or a wheel turn all find the value shown, and the slider
+    // is looked at again before the next value is kept back.
+    covered_ = false;
+    valuesUntilLook_ = 0;
     takeHeld();
     return QSlider::event(event);
 }

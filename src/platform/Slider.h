@@ -62,6 +62,13 @@ private:
     int32_t max_ = 10;
     // The value showValue kept while the slider was covered, not yet taken.
     std::optional<int32_t> held_;
+    // Whether the slider is covered whole, as showValue last found: it stays so until an
+    // event reaches the slider (coming into view brings a paint). Found in view, the
+    // slider is looked at again only after this many values more: one that gets covered
+    // meanwhile just takes them as before.
+    static constexpr int kValuesBetweenLooks = 25;
+    bool covered_ = false;
+    int valuesUntilLook_ = 0;
 };
 
 } // namespace quill

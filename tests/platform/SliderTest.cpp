@@ -134,11 +134,21 @@ TEST(Slider, ACoveredFaderShowsItsValueWhenItComesIntoView)
     EXPECT_EQ(slider->value(), 9);
     EXPECT_EQ(changes, (std::vector<int32_t> {7, 9}));
 
+    // Covered again: the fader finds it out within a second of values at a display's
+    // refresh, and takes each value until then.
     cover->show();
     QApplication::processEvents();
-    EXPECT_FALSE(slider->showValue(30));
+    changes.clear();
+    int32_t value = 30;
+    while (slider->showValue(value) && value < 60)
+        ++value;
+    EXPECT_LE(value, 30 + 25);
+    EXPECT_EQ(slider->Value(), value);
+    EXPECT_EQ(int32_t(changes.size()), value - 30);
     slider->setMinMax(0, 20);
     EXPECT_EQ(slider->value(), 20);
     EXPECT_EQ(slider->Value(), 20);
-    EXPECT_EQ(changes, (std::vector<int32_t> {7, 9, 30, 20}));
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes.back(), 20);
+    EXPECT_EQ(changes[changes.size() - 2], value) << "taken before the range clamps it";
 }
