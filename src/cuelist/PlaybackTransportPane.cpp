@@ -52,18 +52,6 @@ int32_t wholeTicks(double ticks)
     return static_cast<int32_t>(std::min(r, static_cast<double>(std::numeric_limits<int32_t>::max() - 1)));
 }
 
-// A slider shows a count; a count that runs past the slider's range (or is run out)
-// shows as the end of the range. A slider already there is left alone, so that a tick
-// costs no widget work for a count that shows no change.
-void showCount(Slider *slider, int32_t shown)
-{
-    const int32_t lo = std::min(slider->Min(), slider->Max());
-    const int32_t hi = std::max(slider->Min(), slider->Max());
-    const int32_t value = std::clamp(shown, lo, hi);
-    if (slider->Value() != value)
-        slider->setValueTo(value);
-}
-
 // The panel's progress bar of one column follows a transition slider. A value above the
 // bar's maximum is refused by the bar; the bar then grows to hold it on the next value.
 void mirrorOnPanel(const frmPlayBackControl &w, int bar, int32_t value)
@@ -74,6 +62,20 @@ void mirrorOnPanel(const frmPlayBackControl &w, int bar, int32_t value)
     if (!panel.playbackMirror->setBarValue(bar, value)
         && value > panel.pBar[static_cast<size_t>(bar)]->maximum())
         panel.pBar[static_cast<size_t>(bar)]->setMaximum(value + 1);
+}
+
+// A slider shows a count; a count that runs past the slider's range (or is run out)
+// shows as the end of the range. A slider already there is left alone, so that a tick
+// costs no widget work for a count that shows no change. A slider that keeps the count
+// until it comes into view (covered whole) has not moved the panel's bar of its column
+// (bar), which follows at once.
+void showCount(const frmPlayBackControl &w, Slider *slider, int bar, int32_t shown)
+{
+    const int32_t lo = std::min(slider->Min(), slider->Max());
+    const int32_t hi = std::max(slider->Min(), slider->Max());
+    const int32_t value = std::clamp(shown, lo, hi);
+    if (slider->Value() != value && !slider->showValue(value))
+        mirrorOnPanel(w, bar, value);
 }
 
 // Places in twips on the window's client area, which has no border or caption.
@@ -567,12 +569,12 @@ void PlaybackTransportPane::showTickDisplay()
         Main::instance().playbackMirror->setBarValue(4, shown.followPercent);
     }
     if (shown.delayUp)
-        showCount(pbDelayIn, shown.delayUpShown);
+        showCount(w_, pbDelayIn, 2, shown.delayUpShown);
     if (shown.delayDown)
-        showCount(pbDelayOut, shown.delayDownShown);
+        showCount(w_, pbDelayOut, 3, shown.delayDownShown);
     if (shown.fades) {
-        showCount(pbFadeIn, shown.fadeUpShown);
-        showCount(pbFadeOut, shown.fadeDownShown);
+        showCount(w_, pbFadeIn, 0, shown.fadeUpShown);
+        showCount(w_, pbFadeOut, 1, shown.fadeDownShown);
     }
     showFadeOutProgress();
     shown = TickDisplay {};

@@ -143,6 +143,51 @@ TEST_F(PlaybackTickDisplayTest, ATickThatChangesNothingShownTouchesNoControl)
     EXPECT_FALSE(displayRefresh().active());
 }
 
+TEST_F(PlaybackTickDisplayTest, APlaybackCoveredWholeShowsItsSlidersWhenItComesIntoView)
+{
+    // A playback running behind another window: its sliders cost no widget work while
+    // nothing of them can be seen, the panel's bars still follow every refresh, and the
+    // window shows the latest counts as it comes into view.
+    frmPlayBackControl &p = runningCrossfade();
+    Main &panel = Main::instance();
+    p.window()->show();
+    QWidget cover(p.parentWidget());
+    cover.setAutoFillBackground(true);
+    cover.setGeometry(p.geometry());
+    cover.show();
+    cover.raise();
+    QCoreApplication::processEvents();
+    Slider *fadeIn = p.transport->pbFadeIn;
+    ASSERT_TRUE(fadeIn->isVisible());
+    ASSERT_TRUE(fadeIn->visibleRegion().isEmpty());
+    PaintCounter sliderPaints(fadeIn);
+    QSignalSpy sliderMoves(fadeIn, &Slider::ValueChanged);
+
+    outputTicks(5);
+    eventLoop();
+    outputTicks(2);
+    eventLoop();
+    EXPECT_EQ(fadeIn->Value(), 7);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 7);
+    EXPECT_EQ(panel.pBar[0]->value(), 7);
+    EXPECT_EQ(panel.pBar[1]->value(), 7);
+    EXPECT_EQ(sliderMoves.count(), 0);
+    EXPECT_EQ(sliderPaints.paints, 0);
+
+    cover.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fadeIn->value(), 7);
+    EXPECT_EQ(p.transport->pbFadeOut->value(), 7);
+    EXPECT_GE(sliderPaints.paints, 1);
+    EXPECT_EQ(sliderMoves.count(), 1);
+    EXPECT_EQ(panel.pBar[0]->value(), 7);
+
+    outputTicks(1);
+    eventLoop();
+    EXPECT_EQ(fadeIn->value(), 8) << "seen again, the slider takes each count at once";
+    EXPECT_EQ(panel.pBar[0]->value(), 8);
+}
+
 TEST_F(PlaybackTickDisplayTest, AStepChangeInsideTheTickIsNotUndoneByTheTransitionBefore)
 {
     frmPlayBackControl &p = runningCrossfade();

@@ -7,11 +7,14 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputFrame.h"
 #include "engine/model/OutputStep.h"
 #include "engine/model/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -539,6 +542,36 @@ TEST_F(OutputStepUnitTest, InvertFlagsActOnTheirOwnUniverseOnly)
     EXPECT_EQ(uint8_t(u2[3 + 87]), 200) << "channel 600 inverted";
     EXPECT_EQ(d.dmxLevels[513], 0) << "the live level itself stays";
     EXPECT_EQ(step.usbFrameBuffer()[1], 255);
+}
+
+TEST_F(OutputStepUnitTest, AFrameCarriesEveryLevelInvertedWhereItsChannelIs)
+{
+    // Whatever the invert flags (none, only the last channel, some), each channel of the
+    // frame is its live level, or 255 less it, held inside the level's range, where the
+    // channel is inverted; levels out of the byte's range included.
+    enum class Inverted { None, LastOnly, EveryFifth };
+    const int32_t extremes[]
+        = {INT32_MIN, INT32_MIN + 255, INT32_MIN + 256, -5, 0, 1, 254, 255, 510, INT32_MAX};
+    DeskState &d = desk();
+    const int32_t channels = 1024;
+    for (const Inverted inverted : {Inverted::None, Inverted::LastOnly, Inverted::EveryFifth}) {
+        SCOPED_TRACE(int(inverted));
+        for (int32_t c = 1; c <= channels; ++c) {
+            d.dmxLevels[c] = c <= 10 ? extremes[c - 1] : (c * 7) % 300;
+            d.channelInvert[c] = inverted == Inverted::EveryFifth
+                ? c % 5 == 0 || c <= 10
+                : inverted == Inverted::LastOnly && c == channels;
+        }
+        OutputFrame frame;
+        captureOutputFrame(d, outputs_, channels, frame);
+        ASSERT_EQ(frame.channels, channels);
+        for (int32_t c = 1; c <= channels; ++c) {
+            const int64_t level = d.dmxLevels[c];
+            const int64_t expected
+                = d.channelInvert[c] ? std::clamp<int64_t>(255 - level, INT32_MIN, INT32_MAX) : level;
+            ASSERT_EQ(frame.levels[size_t(c - 1)], expected) << "channel " << c;
+        }
+    }
 }
 
 TEST_F(OutputStepUnitTest, EveryTickSendsAFrameAndOnlyAChangeMakesNewLevels)

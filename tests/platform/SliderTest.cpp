@@ -78,3 +78,77 @@ TEST(Slider, ScrollDuringAMouseDragReadsTheKnobsNewPlace)
         EXPECT_EQ(slider->Value(), seenOnScroll.back());
     }
 }
+
+// A display's value on a fader that other windows cover whole waits in the fader, without
+// its repaint or its ValueChanged, and reaches the screen with it as the fader comes into
+// view; a fader that can be seen takes it at once. A new range clamps a waiting value as
+// it clamps one taken.
+TEST(Slider, ACoveredFaderShowsItsValueWhenItComesIntoView)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto *slider = new ProbeSlider(Qt::Vertical, &window);
+    slider->setGeometry(10, 10, 30, 150);
+    slider->setMinMax(0, 40);
+    auto *cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(0, 0, 100, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    ASSERT_TRUE(slider->visibleRegion().isEmpty());
+
+    int paints = 0;
+    struct PaintCount final : QObject {
+        int &n;
+        explicit PaintCount(int &count)
+            : n(count)
+        {
+        }
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    slider->installEventFilter(&counter);
+    std::vector<int32_t> changes;
+    QObject::connect(slider, &Slider::ValueChanged, [&](int32_t v) { changes.push_back(v); });
+
+    EXPECT_FALSE(slider->showValue(5));
+    EXPECT_FALSE(slider->showValue(7));
+    QApplication::processEvents();
+    EXPECT_EQ(slider->Value(), 7) << "the value waiting is the fader's";
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(paints, 0);
+
+    cover->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(slider->value(), 7);
+    EXPECT_EQ(slider->sliderPosition(), 7) << "the knob is painted where the value is";
+    EXPECT_EQ(changes, std::vector<int32_t> {7});
+    EXPECT_GE(paints, 1);
+
+    EXPECT_TRUE(slider->showValue(9));
+    EXPECT_EQ(slider->value(), 9);
+    EXPECT_EQ(changes, (std::vector<int32_t> {7, 9}));
+
+    // Covered again: the fader finds it out within a second of values at a display's
+    // refresh, and takes each value until then.
+    cover->show();
+    QApplication::processEvents();
+    changes.clear();
+    int32_t value = 30;
+    while (slider->showValue(value) && value < 60)
+        ++value;
+    EXPECT_LE(value, 30 + 25);
+    EXPECT_EQ(slider->Value(), value);
+    EXPECT_EQ(int32_t(changes.size()), value - 30);
+    slider->setMinMax(0, 20);
+    EXPECT_EQ(slider->value(), 20);
+    EXPECT_EQ(slider->Value(), 20);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes.back(), 20);
+    EXPECT_EQ(changes[changes.size() - 2], value) << "taken before the range clamps it";
+}

@@ -7,6 +7,7 @@
 #include "platform/model/ArtNetOutput.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quill {
 namespace {
@@ -61,8 +62,14 @@ void captureOutputFrame(const DeskState &d, const DmxOutputs &outputs, int32_t c
     const int32_t *levels = d.dmxLevels.data() + 1;
     const bool *invert = d.channelInvert.data() + 1;
     int32_t *out = frame.levels.data();
-    for (int32_t i = 0; i < channels; ++i)
-        out[i] = invert[i] ? invertedLevel(levels[i]) : levels[i];
+    // Mostly no channel is inverted: the levels then go as one block, and finding that out
+    // costs a small part of the copy.
+    static_assert(sizeof(bool) == 1, "the invert flags are searched as bytes");
+    if (channels > 0 && std::memchr(invert, 1, size_t(channels)) == nullptr)
+        std::copy_n(levels, channels, out);
+    else
+        for (int32_t i = 0; i < channels; ++i)
+            out[i] = invert[i] ? invertedLevel(levels[i]) : levels[i];
     frame.channels = channels;
     frame.levelsVersion = 0;
     captureOutputSwitches(outputs, frame);
