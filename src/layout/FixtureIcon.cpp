@@ -52,6 +52,20 @@ QString percentCaption(int32_t percent)
         return captions[static_cast<size_t>(percent)];
     return QString::number(percent) + QLatin1Char('%');
 }
+// A level's percentage, rounded half to even: a chase moves every dimmer of the rig on
+// every mirror tick, so the 256 levels of a channel are worked out once.
+int32_t levelPercent(int32_t level)
+{
+    static const std::array<int32_t, 256> percents = [] {
+        std::array<int32_t, 256> p {};
+        for (int32_t l = 0; l < 256; ++l)
+            p[size_t(l)] = wholeTwips(l / 255.0 * 100.0);
+        return p;
+    }();
+    if (level >= 0 && level < 256)
+        return percents[size_t(level)];
+    return wholeTwips(level / 255.0 * 100.0);
+}
 } // namespace
 
 const QString &IconPicture::path() const
@@ -254,7 +268,7 @@ void FixtureIcon::changeDimmerValue(int32_t level)
 {
     if (pixelMode_)
         return;
-    const int32_t percent = wholeTwips(level / 255.0 * 100.0);
+    const int32_t percent = levelPercent(level);
     if (percent == intensityPercent_)
         return;
     intensityPercent_ = percent;

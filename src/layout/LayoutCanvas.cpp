@@ -171,16 +171,29 @@ void LayoutCanvas::setArea(QSize size, qreal pixelRatio, const QImage &backgroun
     nameText_ = nameText;
 }
 
+LayoutCanvas::Place LayoutCanvas::placeOf(const FixtureIcon &icon)
+{
+    Place p;
+    p.shown = icon.Visible && !icon.pixelMode();
+    if (!p.shown)
+        return p;
+    p.left = icon.Left;
+    p.top = icon.Top;
+    p.width = icon.Width;
+    p.height = icon.Height;
+    p.xSize = static_cast<float>(icon.x_size);
+    p.ySize = static_cast<float>(icon.y_size);
+    p.nameShown = icon.shows(FixtureIcon::lblFixtureName);
+    return p;
+}
+
 LayoutCanvas::Drawn LayoutCanvas::drawnOf(const FixtureIcon &icon)
 {
     Drawn d;
-    d.shown = icon.Visible && !icon.pixelMode();
-    if (!d.shown)
-        return d;
-    d.whole = iconWholeRect(icon);
-    d.xSize = static_cast<float>(icon.x_size);
-    d.ySize = static_cast<float>(icon.y_size);
-    d.nameShown = icon.child(FixtureIcon::lblFixtureName).Visible;
+    d.place = placeOf(icon);
+    d.shown = d.place.shown;
+    if (d.shown)
+        d.whole = iconWholeRect(icon);
     return d;
 }
 
@@ -193,7 +206,7 @@ void LayoutCanvas::follow(const std::vector<FixtureIcon> &icons)
         return;
     }
     for (size_t i = 1; i < icons.size(); ++i) {
-        if (!(drawnOf(icons[i]) == drawn_[i])) {
+        if (!(placeOf(icons[i]) == drawn_[i].place)) {
             valid_ = false;
             return;
         }
@@ -210,6 +223,12 @@ void LayoutCanvas::changed(size_t index, IconPart part, bool urgent)
     if (index == 0)
         return;
     uint8_t &parts = waitingParts_[index];
+    // A stack of icons changing together waits only with its top: what the others change
+    // never shows. A move that uncovers one makes a new picture, drawn whole.
+    if (part == IconPart::Live && parts == 0 && coverage_.has(index, IconCoverage::LiveHidden)) {
+        ++counts_.hiddenSkipped;
+        return;
+    }
     if (parts == 0)
         queue_.push_back(static_cast<uint32_t>(index));
     parts |= part == IconPart::Whole ? kWhole : kLive;

@@ -92,13 +92,23 @@ public:
     QString nameDrawn(size_t index) const;
 
 private:
-    struct Drawn {
-        QRect whole;
+    // Where an icon stood, as its own numbers (twips and scale): a pass compares these for
+    // every icon, so no rounding to pixels is done to find that nothing moved.
+    struct Place {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
         float xSize = 1;
         float ySize = 1;
         bool shown = false;
         bool nameShown = false;
-        bool operator==(const Drawn &) const = default;
+        bool operator==(const Place &) const = default;
+    };
+    struct Drawn {
+        Place place;
+        QRect whole; // in the window, pixels
+        bool shown = false;
     };
     struct LookKey {
         uint32_t back = 0;
@@ -148,6 +158,7 @@ private:
         bool clipped = false;
     };
 
+    static Place placeOf(const FixtureIcon &icon);
     static Drawn drawnOf(const FixtureIcon &icon);
     const QImage &still(const FixtureIcon &icon);
     const QImage &gobo(const QImage &picture, QSize size);

@@ -42,8 +42,10 @@ protected:
 
 TEST_F(FixtureIconTest, IntensityCaptionIsTheLevelAsAWholePercentage)
 {
-    const std::vector<std::pair<int32_t, QString>> cases
-        = {{0, "0%"}, {1, "0%"}, {3, "1%"}, {128, "50%"}, {191, "75%"}, {254, "100%"}, {255, "100%"}};
+    const std::vector<std::pair<int32_t, QString>> cases = {{0, "0%"}, {1, "0%"}, {2, "1%"}, {3, "1%"},
+        {128, "50%"}, {191, "75%"}, {254, "100%"}, {255, "100%"},
+        // Past a channel's range, as a corrupt level would be.
+        {256, "100%"}, {300, "118%"}, {-3, "-1%"}};
     FixtureIcon icon;
     EXPECT_EQ(icon.intensityCaption(), "0");
     for (const auto &[level, caption] : cases) {
