@@ -16,24 +16,29 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QProgressBar>
+#include <QRegion>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace quill::test {
 namespace {
 
-// Counts the paint events a control receives.
+// Counts the paint events a control receives, and what they painted.
 class PaintCounter final : public QObject {
 public:
     explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -337,6 +342,79 @@ TEST_F(PlaybackTickDisplayTest, ADisplayBarLooksAsAQProgressBarWithoutItsText)
         EXPECT_EQ(bar.minimumSizeHint(), plain.minimumSizeHint());
         EXPECT_EQ(bar.sizePolicy(), plain.sizePolicy());
     }
+}
+
+TEST_F(PlaybackTickDisplayTest, AnOpaqueDisplayBarLooksAsAnOpaqueQProgressBarEachTimeItShowsALook)
+{
+    // Filled with its own background, the bar draws each look once and copies it after:
+    // the copy, a look shown again and a look in another colour are the style's pixels.
+    struct Case {
+        int width, height, minimum, maximum, value;
+    };
+    const Case cases[] = {
+        {120, 6, 0, 100, -1}, {120, 6, 0, 100, 0}, {120, 6, 0, 41, 17}, {120, 6, 0, 41, 41}, {57, 6, 0, 7, 3},
+        {200, 23, 0, 100, 64}, {120, 6, 5, 10, 8}, {120, 6, 0, 0, 0}, // busy: drawn by the style each time
+    };
+    DisplayBar bar;
+    QProgressBar plain;
+    plain.setTextVisible(false);
+    for (QColor back : {QColor(0x40, 0x40, 0x40), QColor(0x10, 0x60, 0x20)}) {
+        for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)}) {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::Window, back);
+            b->setPalette(pal);
+            b->setAutoFillBackground(true);
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(testing::Message()
+                    << back.name().toStdString() << " round " << round << ", " << c.width << " x " << c.height
+                    << ", " << c.value << " of " << c.minimum << ".." << c.maximum);
+                for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)})
+                    b->resize(c.width, c.height);
+                bar.setRange(c.minimum, c.maximum);
+                plain.setRange(c.minimum, c.maximum);
+                if (c.value >= c.minimum) {
+                    bar.setValue(c.value);
+                    plain.setValue(c.value);
+                } else {
+                    // A range below the value empties the bar, as reset() does.
+                    bar.setRange(c.minimum - 2, c.minimum - 1);
+                    bar.setRange(c.minimum, c.maximum);
+                    plain.reset();
+                }
+                ASSERT_EQ(bar.value(), plain.value());
+                const QImage ours = bar.grab().toImage();
+                const QImage theirs = plain.grab().toImage();
+                ASSERT_EQ(ours.size(), theirs.size());
+                EXPECT_TRUE(ours == theirs) << "the pixels differ";
+            }
+        }
+    }
+}
+
+TEST_F(PlaybackTickDisplayTest, APanelBarThatMovesIsRepaintedAloneAndLooksAsOverThePanel)
+{
+    runningCrossfade();
+    Main &panel = Main::instance();
+    DisplayBar *bar = panel.pBar[0];
+    PaintCounter panelPaints(&panel);
+    PaintCounter barPaints(bar);
+    outputTicks(5);
+    eventLoop();
+    ASSERT_EQ(bar->value(), 5);
+    EXPECT_EQ(barPaints.paints, 1);
+    EXPECT_FALSE(panelPaints.painted.intersects(bar->geometry()))
+        << "nothing of the panel behind the bar is painted again";
+
+    // What the bar shows is what it showed when the panel was painted behind it.
+    const QRect place = bar->geometry();
+    const QImage opaque = panel.grab(place).toImage();
+    bar->setAutoFillBackground(false);
+    const QImage overThePanel = panel.grab(place).toImage();
+    bar->setAutoFillBackground(true);
+    ASSERT_EQ(opaque.size(), overThePanel.size());
+    EXPECT_TRUE(opaque == overThePanel) << "the pixels differ";
 }
 
 } // namespace
