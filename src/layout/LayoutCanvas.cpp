@@ -197,6 +197,28 @@ LayoutCanvas::Drawn LayoutCanvas::drawnOf(const FixtureIcon &icon)
     return d;
 }
 
+const QRegion &LayoutCanvas::livePart(const FixtureIcon &icon)
+{
+    LiveLook look;
+    look.xSize = icon.x_size;
+    look.ySize = icon.y_size;
+    look.width = icon.Width;
+    look.height = icon.Height;
+    look.shown = uint8_t((icon.shows(FixtureIcon::lblColor) ? 1 : 0)
+        | (icon.shows(FixtureIcon::imgGobo) ? 2 : 0) | (icon.shows(FixtureIcon::lblIntensity) ? 4 : 0)
+        | (icon.shows(FixtureIcon::lblFixtureName) ? 8 : 0));
+    for (const LivePart &known : liveParts_) {
+        if (known.made && known.look == look)
+            return known.part;
+    }
+    LivePart &made = liveParts_[nextLivePart_];
+    nextLivePart_ = (nextLivePart_ + 1) % liveParts_.size();
+    made.look = look;
+    made.part = iconLivePart(icon);
+    made.made = true;
+    return made.part;
+}
+
 void LayoutCanvas::follow(const std::vector<FixtureIcon> &icons)
 {
     if (!valid_)
@@ -379,18 +401,19 @@ QString LayoutCanvas::nameDrawn(size_t index) const
     return index < names_.size() ? names_[index].text.text() : QString();
 }
 
-void LayoutCanvas::drawLive(QPainter &p, const FixtureIcon &icon, const QRegion &clip, bool stillDrawn)
+void LayoutCanvas::drawLive(
+    QPainter &p, const FixtureIcon &icon, const QRect &bounds, const QRegion *shape, bool stillDrawn)
 {
-    if (clip.isEmpty())
+    if (bounds.isEmpty())
         return;
-    if (clip.rectCount() == 1)
-        p.setClipRect(clip.boundingRect());
+    if (shape && shape->rectCount() > 1)
+        p.setClipRegion(*shape);
     else
-        p.setClipRegion(clip);
+        p.setClipRect(bounds);
     const QPoint origin = iconOrigin(icon);
     const IconChild patch = icon.child(FixtureIcon::lblColor);
     const QRect patchRect = childRect(patch).translated(origin);
-    const bool onPatch = patch.Visible && patchRect.contains(clip.boundingRect());
+    const bool onPatch = patch.Visible && patchRect.contains(bounds);
     // Where the patch does not lie, the still part shows.
     if (!stillDrawn && !onPatch)
         p.drawImage(origin, still(icon));
@@ -479,10 +502,10 @@ void LayoutCanvas::drawIcon(QPainter &p, size_t index, const FixtureIcon &icon, 
         drawName(p, index, icon);
     p.setClipping(false);
     if (!coverage_.has(index, IconCoverage::LiveHidden)) {
-        QRegion live = iconLivePart(icon).translated(origin);
+        QRegion live = livePart(icon).translated(origin);
         if (clip)
             live &= *clip;
-        drawLive(p, icon, live, true);
+        drawLive(p, icon, live.boundingRect(), &live, true);
     }
     ++counts_.iconsDrawn;
 }
@@ -507,7 +530,7 @@ void LayoutCanvas::computeCoverage(const std::vector<FixtureIcon> &icons)
         const FixtureIcon &icon = icons[i];
         const QPoint origin = iconOrigin(icon);
         c.whole = drawn_[i].whole;
-        c.live = iconLivePart(icon).boundingRect().translated(origin);
+        c.live = livePart(icon).boundingRect().translated(origin);
         const IconChild name = icon.child(FixtureIcon::lblFixtureName);
         c.name = name.Visible ? childRect(name).translated(origin) & c.whole : QRect();
     }
@@ -583,14 +606,22 @@ std::vector<QRect> LayoutCanvas::drawWaiting(
             ++counts_.hiddenSkipped;
             continue;
         }
-        const QRegion live = iconLivePart(icon).translated(d.whole.topLeft());
+        // The live part is mostly one rectangle: only a part of another shape is copied
+        // to the icon's place.
+        const QRegion &part = livePart(icon);
+        const QRect bounds = part.boundingRect().translated(d.whole.topLeft());
         if (coverage_.has(index, IconCoverage::LiveClear)) {
-            drawLive(p, icon, live, false);
+            if (part.rectCount() > 1) {
+                const QRegion shape = part.translated(d.whole.topLeft());
+                drawLive(p, icon, bounds, &shape, false);
+            } else {
+                drawLive(p, icon, bounds, nullptr, false);
+            }
             ++counts_.iconsDrawn;
         } else {
-            redrawFrom(p, icons, index, live.boundingRect());
+            redrawFrom(p, icons, index, bounds);
         }
-        drawnRects.push_back(live.boundingRect());
+        drawnRects.push_back(bounds);
     }
     p.end();
     // What is left waits in its order, before what comes next.

@@ -256,6 +256,19 @@ TEST_F(FixtureIconTest, ResizeScalesTheChildrenWithTheRuleOfTheFactors)
     icon.changesize(2, 3);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Width, 3735);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Height, 1830);
+
+    // Icons of other scales asked in turn each give their own children.
+    FixtureIcon design;
+    FixtureIcon half;
+    half.changesize(0.5, 0.5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        expectDesignGeometry(design);
+        EXPECT_EQ(half.child(FixtureIcon::lblColor).Left, 330);
+        EXPECT_EQ(half.child(FixtureIcon::lblColor).Top, 15);
+        EXPECT_EQ(icon.child(FixtureIcon::imgGobo).Width, 1395);
+        EXPECT_EQ(icon.child(FixtureIcon::imgGobo).Height, 930);
+    }
 }
 
 // The icons of one profile show one picture: it is read once, its path and pixels are held
