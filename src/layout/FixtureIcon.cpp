@@ -52,6 +52,20 @@ QString percentCaption(int32_t percent)
         return captions[static_cast<size_t>(percent)];
     return QString::number(percent) + QLatin1Char('%');
 }
+// A level's percentage, rounded half to even: a chase moves every dimmer of the rig on
+// every mirror tick, so the 256 levels of a channel are worked out once.
+int32_t levelPercent(int32_t level)
+{
+    static const std::array<int32_t, 256> percents = [] {
+        std::array<int32_t, 256> p {};
+        for (int32_t l = 0; l < 256; ++l)
+            p[size_t(l)] = wholeTwips(l / 255.0 * 100.0);
+        return p;
+    }();
+    if (level >= 0 && level < 256)
+        return percents[size_t(level)];
+    return wholeTwips(level / 255.0 * 100.0);
+}
 } // namespace
 
 const QString &IconPicture::path() const
@@ -117,14 +131,35 @@ FixtureIcon::FixtureIcon()
 
 IconChild FixtureIcon::child(Child c) const
 {
+    // The children's places at the scale last asked for: the icons of a layout share one
+    // scale, and the layout asks for its icons' children on every pass.
+    struct Scaled {
+        double x = 1.0;
+        double y = 1.0;
+        std::array<std::array<int32_t, 4>, kChildCount> places {};
+        bool made = false;
+    };
+    static thread_local Scaled scaled;
+    if (!scaled.made || scaled.x != x_size || scaled.y != y_size) {
+        scaled.x = x_size;
+        scaled.y = y_size;
+        scaled.made = true;
+        // Left and Width go with the y factor, Top and Height with the x factor, as the
+        // control always did; the layout passes equal factors. At scale 1 these are the
+        // design's.
+        for (int k = 0; k < kChildCount; ++k) {
+            const ChildDesign &d = kDesign[k];
+            scaled.places[size_t(k)] = {wholeTwips(d.left * y_size), wholeTwips(d.top * x_size),
+                wholeTwips(d.width * y_size), wholeTwips(d.height * x_size)};
+        }
+    }
     const ChildDesign &d = kDesign[c];
+    const std::array<int32_t, 4> &place = scaled.places[size_t(c)];
     IconChild child;
-    // Left and Width go with the y factor, Top and Height with the x factor, as the control
-    // always did; the layout passes equal factors. At scale 1 these are the design's.
-    child.Left = wholeTwips(d.left * y_size);
-    child.Width = wholeTwips(d.width * y_size);
-    child.Height = wholeTwips(d.height * x_size);
-    child.Top = wholeTwips(d.top * x_size);
+    child.Left = place[0];
+    child.Top = place[1];
+    child.Width = place[2];
+    child.Height = place[3];
     child.Visible = childVisible(c);
     child.isLabel = d.label;
     child.FontSize = d.label ? labelFontSize_ : 0.0f;
@@ -254,7 +289,7 @@ void FixtureIcon::changeDimmerValue(int32_t level)
 {
     if (pixelMode_)
         return;
-    const int32_t percent = wholeTwips(level / 255.0 * 100.0);
+    const int32_t percent = levelPercent(level);
     if (percent == intensityPercent_)
         return;
     intensityPercent_ = percent;

@@ -160,6 +160,8 @@ public:
 
     // ---- what the layout draws ----
     IconChild child(Child c) const;
+    // Whether child c shows, without working out its place (child(c).Visible).
+    bool shows(Child c) const { return childVisible(c); }
     uint32_t frameColour() const { return kFrameColours[frame_]; }
     uint32_t controlBackColour() const { return controlBackSolo_ ? kSoloColour : kBlack; }
     uint32_t nameBackColour() const { return nameBackColour_; }

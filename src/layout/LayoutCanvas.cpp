@@ -171,17 +171,52 @@ void LayoutCanvas::setArea(QSize size, qreal pixelRatio, const QImage &backgroun
     nameText_ = nameText;
 }
 
+LayoutCanvas::Place LayoutCanvas::placeOf(const FixtureIcon &icon)
+{
+    Place p;
+    p.shown = icon.Visible && !icon.pixelMode();
+    if (!p.shown)
+        return p;
+    p.left = icon.Left;
+    p.top = icon.Top;
+    p.width = icon.Width;
+    p.height = icon.Height;
+    p.xSize = static_cast<float>(icon.x_size);
+    p.ySize = static_cast<float>(icon.y_size);
+    p.nameShown = icon.shows(FixtureIcon::lblFixtureName);
+    return p;
+}
+
 LayoutCanvas::Drawn LayoutCanvas::drawnOf(const FixtureIcon &icon)
 {
     Drawn d;
-    d.shown = icon.Visible && !icon.pixelMode();
-    if (!d.shown)
-        return d;
-    d.whole = iconWholeRect(icon);
-    d.xSize = static_cast<float>(icon.x_size);
-    d.ySize = static_cast<float>(icon.y_size);
-    d.nameShown = icon.child(FixtureIcon::lblFixtureName).Visible;
+    d.place = placeOf(icon);
+    d.shown = d.place.shown;
+    if (d.shown)
+        d.whole = iconWholeRect(icon);
     return d;
+}
+
+const QRegion &LayoutCanvas::livePart(const FixtureIcon &icon)
+{
+    LiveLook look;
+    look.xSize = icon.x_size;
+    look.ySize = icon.y_size;
+    look.width = icon.Width;
+    look.height = icon.Height;
+    look.shown = uint8_t((icon.shows(FixtureIcon::lblColor) ? 1 : 0)
+        | (icon.shows(FixtureIcon::imgGobo) ? 2 : 0) | (icon.shows(FixtureIcon::lblIntensity) ? 4 : 0)
+        | (icon.shows(FixtureIcon::lblFixtureName) ? 8 : 0));
+    for (const LivePart &known : liveParts_) {
+        if (known.made && known.look == look)
+            return known.part;
+    }
+    LivePart &made = liveParts_[nextLivePart_];
+    nextLivePart_ = (nextLivePart_ + 1) % liveParts_.size();
+    made.look = look;
+    made.part = iconLivePart(icon);
+    made.made = true;
+    return made.part;
 }
 
 void LayoutCanvas::follow(const std::vector<FixtureIcon> &icons)
@@ -193,7 +228,7 @@ void LayoutCanvas::follow(const std::vector<FixtureIcon> &icons)
         return;
     }
     for (size_t i = 1; i < icons.size(); ++i) {
-        if (!(drawnOf(icons[i]) == drawn_[i])) {
+        if (!(placeOf(icons[i]) == drawn_[i].place)) {
             valid_ = false;
             return;
         }
@@ -210,6 +245,12 @@ void LayoutCanvas::changed(size_t index, IconPart part, bool urgent)
     if (index == 0)
         return;
     uint8_t &parts = waitingParts_[index];
+    // A stack of icons changing together waits only with its top: what the others change
+    // never shows. A move that uncovers one makes a new picture, drawn whole.
+    if (part == IconPart::Live && parts == 0 && coverage_.has(index, IconCoverage::LiveHidden)) {
+        ++counts_.hiddenSkipped;
+        return;
+    }
     if (parts == 0)
         queue_.push_back(static_cast<uint32_t>(index));
     parts |= part == IconPart::Whole ? kWhole : kLive;
@@ -360,18 +401,19 @@ QString LayoutCanvas::nameDrawn(size_t index) const
     return index < names_.size() ? names_[index].text.text() : QString();
 }
 
-void LayoutCanvas::drawLive(QPainter &p, const FixtureIcon &icon, const QRegion &clip, bool stillDrawn)
+void LayoutCanvas::drawLive(
+    QPainter &p, const FixtureIcon &icon, const QRect &bounds, const QRegion *shape, bool stillDrawn)
 {
-    if (clip.isEmpty())
+    if (bounds.isEmpty())
         return;
-    if (clip.rectCount() == 1)
-        p.setClipRect(clip.boundingRect());
+    if (shape && shape->rectCount() > 1)
+        p.setClipRegion(*shape);
     else
-        p.setClipRegion(clip);
+        p.setClipRect(bounds);
     const QPoint origin = iconOrigin(icon);
     const IconChild patch = icon.child(FixtureIcon::lblColor);
     const QRect patchRect = childRect(patch).translated(origin);
-    const bool onPatch = patch.Visible && patchRect.contains(clip.boundingRect());
+    const bool onPatch = patch.Visible && patchRect.contains(bounds);
     // Where the patch does not lie, the still part shows.
     if (!stillDrawn && !onPatch)
         p.drawImage(origin, still(icon));
@@ -460,10 +502,10 @@ void LayoutCanvas::drawIcon(QPainter &p, size_t index, const FixtureIcon &icon, 
         drawName(p, index, icon);
     p.setClipping(false);
     if (!coverage_.has(index, IconCoverage::LiveHidden)) {
-        QRegion live = iconLivePart(icon).translated(origin);
+        QRegion live = livePart(icon).translated(origin);
         if (clip)
             live &= *clip;
-        drawLive(p, icon, live, true);
+        drawLive(p, icon, live.boundingRect(), &live, true);
     }
     ++counts_.iconsDrawn;
 }
@@ -488,7 +530,7 @@ void LayoutCanvas::computeCoverage(const std::vector<FixtureIcon> &icons)
         const FixtureIcon &icon = icons[i];
         const QPoint origin = iconOrigin(icon);
         c.whole = drawn_[i].whole;
-        c.live = iconLivePart(icon).boundingRect().translated(origin);
+        c.live = livePart(icon).boundingRect().translated(origin);
         const IconChild name = icon.child(FixtureIcon::lblFixtureName);
         c.name = name.Visible ? childRect(name).translated(origin) & c.whole : QRect();
     }
@@ -564,14 +606,22 @@ std::vector<QRect> LayoutCanvas::drawWaiting(
             ++counts_.hiddenSkipped;
             continue;
         }
-        const QRegion live = iconLivePart(icon).translated(d.whole.topLeft());
+        // The live part is mostly one rectangle: only a part of another shape is copied
+        // to the icon's place.
+        const QRegion &part = livePart(icon);
+        const QRect bounds = part.boundingRect().translated(d.whole.topLeft());
         if (coverage_.has(index, IconCoverage::LiveClear)) {
-            drawLive(p, icon, live, false);
+            if (part.rectCount() > 1) {
+                const QRegion shape = part.translated(d.whole.topLeft());
+                drawLive(p, icon, bounds, &shape, false);
+            } else {
+                drawLive(p, icon, bounds, nullptr, false);
+            }
             ++counts_.iconsDrawn;
         } else {
-            redrawFrom(p, icons, index, live.boundingRect());
+            redrawFrom(p, icons, index, bounds);
         }
-        drawnRects.push_back(live.boundingRect());
+        drawnRects.push_back(bounds);
     }
     p.end();
     // What is left waits in its order, before what comes next.

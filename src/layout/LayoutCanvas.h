@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QStaticText>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -92,13 +93,23 @@ public:
     QString nameDrawn(size_t index) const;
 
 private:
-    struct Drawn {
-        QRect whole;
+    // Where an icon stood, as its own numbers (twips and scale): a pass compares these for
+    // every icon, so no rounding to pixels is done to find that nothing moved.
+    struct Place {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
         float xSize = 1;
         float ySize = 1;
         bool shown = false;
         bool nameShown = false;
-        bool operator==(const Drawn &) const = default;
+        bool operator==(const Place &) const = default;
+    };
+    struct Drawn {
+        Place place;
+        QRect whole; // in the window, pixels
+        bool shown = false;
     };
     struct LookKey {
         uint32_t back = 0;
@@ -148,6 +159,25 @@ private:
         bool clipped = false;
     };
 
+    // iconLivePart of the icon, kept for the few looks (scale, size, children shown) the
+    // icons of a layout share.
+    const QRegion &livePart(const FixtureIcon &icon);
+    struct LiveLook {
+        double xSize = 0;
+        double ySize = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint8_t shown = 0; // patch, gobo, caption, name
+        bool operator==(const LiveLook &) const = default;
+    };
+    struct LivePart {
+        LiveLook look;
+        QRegion part;
+        bool made = false;
+    };
+    std::array<LivePart, 4> liveParts_ {};
+    size_t nextLivePart_ = 0;
+    static Place placeOf(const FixtureIcon &icon);
     static Drawn drawnOf(const FixtureIcon &icon);
     const QImage &still(const FixtureIcon &icon);
     const QImage &gobo(const QImage &picture, QSize size);
@@ -156,8 +186,10 @@ private:
     // The icon at its corner: the still part, the name and the live part, within clip
     // (window pixels; none: the icon's own rectangle).
     void drawIcon(QPainter &p, size_t index, const FixtureIcon &icon, const QRect *clip);
-    // The live part within clip; stillDrawn: the still part beneath is drawn already.
-    void drawLive(QPainter &p, const FixtureIcon &icon, const QRegion &clip, bool stillDrawn);
+    // The live part within bounds, or within shape where that is given (window pixels);
+    // stillDrawn: the still part beneath is drawn already.
+    void drawLive(
+        QPainter &p, const FixtureIcon &icon, const QRect &bounds, const QRegion *shape, bool stillDrawn);
     void drawName(QPainter &p, size_t index, const FixtureIcon &icon);
     // Draws rectangle r (window pixels) again from icon first on, as the icons lie there.
     void redrawFrom(QPainter &p, const std::vector<FixtureIcon> &icons, size_t first, const QRect &r);

@@ -62,10 +62,15 @@ void LayoutPicture::setNameColour(const QColor &colour)
     window_.update();
 }
 
-void LayoutPicture::followWindow()
+void LayoutPicture::followArea()
 {
     canvas_.setArea(window_.size(), window_.devicePixelRatioF(), background_,
         nameColour_.isValid() ? nameColour_ : window_.palette().color(QPalette::WindowText));
+}
+
+void LayoutPicture::followWindow()
+{
+    followArea();
     canvas_.follow(icons_);
 }
 
@@ -89,7 +94,10 @@ void LayoutPicture::drawWaiting()
 {
     if (!canvas_.waiting())
         return;
-    followWindow();
+    // The icons' places are compared by the paint that copies this pass to the screen (a
+    // move asks for one): a pass into a picture an icon moved away from is drawn again
+    // whole there, before anything of it shows.
+    followArea();
     if (!canvas_.valid()) {
         // A new picture is drawn whole by the next paint.
         canvas_.leaveToNewPicture();
@@ -119,9 +127,12 @@ void LayoutPicture::paint(const QRect &r)
 {
     // The icons are drawn into the picture; the window copies what the paint asks for.
     followWindow();
-    if (!canvas_.valid())
+    if (!canvas_.valid()) {
         canvas_.rebuild(icons_);
-    else
+        // Something moved that asked for no repaint of its own: the new picture shows whole.
+        if (!r.contains(window_.rect()))
+            window_.update();
+    } else
         canvas_.drawWaiting(icons_, std::numeric_limits<int64_t>::max(), true);
     QPainter p(&window_);
     const QImage &picture = canvas_.image();

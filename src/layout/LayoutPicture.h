@@ -70,7 +70,9 @@ public:
     const LayoutCanvas &canvas() const { return canvas_; }
 
 private:
-    // The size, background and places the picture is drawn for, as they are now.
+    // The size and background the picture is drawn for, as they are now; followWindow also
+    // the icons' places.
+    void followArea();
     void followWindow();
     // The waiting changes into the picture, until the deadline; the rest waits for the
     // next pass.

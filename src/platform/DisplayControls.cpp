@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QPixmapCache>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 #include <algorithm>
@@ -130,8 +131,45 @@ QSize DisplayBar::minimumSizeHint() const
 
 void DisplayBar::paintEvent(QPaintEvent *)
 {
+    const QStyleOptionProgressBar option = barOption(*this, minimum_, maximum_, value_);
     QStylePainter painter(this);
-    painter.drawControl(QStyle::CE_ProgressBar, barOption(*this, minimum_, maximum_, value_));
+    // A bar that fills its own background shows the same pixels whatever lies behind it,
+    // so each of its looks is drawn by the style once and copied after: the style's bar
+    // costs far more than the copy, and a running fade shows the same looks again on every
+    // pass. A busy bar (an empty range) is left to the style.
+    const QBrush &back = palette().brush(backgroundRole());
+    if (!autoFillBackground() || back.style() != Qt::SolidPattern || !back.isOpaque()
+        || minimum_ == maximum_) {
+        painter.drawControl(QStyle::CE_ProgressBar, option);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("quill-bar:%1:%2:%3:%4:%5:%6:%7:%8:%9")
+                            .arg(QLatin1String(style()->metaObject()->className()))
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(uint(option.state) | uint(option.direction) << 30)
+                            .arg(palette().cacheKey())
+                            .arg(minimum_)
+                            .arg(maximum_)
+                            .arg(value_);
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(back.color());
+        // The painter as a widget's paint event begins it: the widget's pen, brush and font.
+        QPainter p(&image);
+        p.setPen(palette().color(foregroundRole()));
+        p.setBrush(back);
+        p.setFont(font());
+        style()->drawControl(QStyle::CE_ProgressBar, &option, &p, this);
+        p.end();
+        look = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, look);
+    }
+    painter.drawPixmap(0, 0, look);
 }
 
 } // namespace quill

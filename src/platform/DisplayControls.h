@@ -15,6 +15,9 @@ namespace quill {
 // a repaint, looks up an accessibility client and repaints on the spot, at every value.
 // A changed value here asks for one ordinary update, painted with its window, and tells a
 // screen reader only when one listens; an equal one costs nothing.
+// A bar that fills its own background (autoFillBackground with an opaque colour) is drawn by
+// the style once for each look and copied from then on, and paints nothing of what lies
+// behind it.
 class DisplayBar : public QWidget {
     Q_OBJECT
 public:

@@ -35,6 +35,9 @@ void PanelPlaybackMirror::createPlaybackMirror()
         panel_.pBar[i]->setObjectName(QStringLiteral("pBar%1").arg(i));
         panel_.pBar[i]->setRange(0, 100);
         panel_.pBar[i]->setValue(0);
+        // Filled with the panel's own background, a bar is repainted alone, and each of
+        // its looks is drawn once.
+        panel_.pBar[i]->setAutoFillBackground(true);
     }
     static const char *const designTexts[] = {"1.0", "1.0", "0", "0", "0", "0"};
     for (size_t i = 0; i < panel_.txtfadeTime.size(); ++i) {

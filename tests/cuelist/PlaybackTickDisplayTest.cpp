@@ -13,27 +13,38 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPalette>
 #include <QProgressBar>
+#include <QRegion>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace quill::test {
 namespace {
 
-// Counts the paint events a control receives.
+// Counts the paint events a control receives, and what they painted.
 class PaintCounter final : public QObject {
 public:
     explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -345,43 +356,113 @@ TEST_F(PlaybackTickDisplayTest, ADisplayBarTakesItsRangeAsQProgressBarDoes)
     EXPECT_EQ(bar.maximum(), 8);
 }
 
+// Bars of the panel's size (as wide as its column, 6 pixels high) and others.
+struct BarCase {
+    int width, height, minimum, maximum, value;
+};
+constexpr BarCase kBarCases[] = {
+    {120, 6, 0, 100, -1}, // never set: empty
+    {120, 6, 0, 100, 0},
+    {120, 6, 0, 41, 17},
+    {120, 6, 0, 41, 41},
+    {57, 6, 0, 7, 3},
+    {200, 23, 0, 100, 64}, // the bar's own height
+    {120, 6, 5, 10, 8},
+};
+
+// Gives both bars the case's size, range and value and compares their pixels.
+void expectBarsAlike(DisplayBar &bar, QProgressBar &plain, const BarCase &c)
+{
+    for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)})
+        b->resize(c.width, c.height);
+    bar.setRange(c.minimum, c.maximum);
+    plain.setRange(c.minimum, c.maximum);
+    if (c.value >= c.minimum) {
+        bar.setValue(c.value);
+        plain.setValue(c.value);
+    } else {
+        // A range below the value empties the bar, as reset() does.
+        bar.setRange(c.minimum - 2, c.minimum - 1);
+        bar.setRange(c.minimum, c.maximum);
+        plain.reset();
+    }
+    ASSERT_EQ(bar.value(), plain.value());
+    const QImage ours = bar.grab().toImage();
+    const QImage theirs = plain.grab().toImage();
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs) << "the pixels differ";
+}
+
+std::string describe(const BarCase &c)
+{
+    return (testing::Message() << c.width << " x " << c.height << ", " << c.value << " of " << c.minimum
+                               << ".." << c.maximum)
+        .GetString();
+}
+
 TEST_F(PlaybackTickDisplayTest, ADisplayBarLooksAsAQProgressBarWithoutItsText)
 {
-    // The panel's size: as wide as its column, 6 pixels high.
-    struct Case {
-        int width, height, minimum, maximum, value;
-    };
-    const Case cases[] = {
-        {120, 6, 0, 100, -1}, // never set: empty
-        {120, 6, 0, 100, 0},
-        {120, 6, 0, 41, 17},
-        {120, 6, 0, 41, 41},
-        {57, 6, 0, 7, 3},
-        {200, 23, 0, 100, 64}, // the bar's own height
-        {120, 6, 5, 10, 8},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message()
-            << c.width << " x " << c.height << ", " << c.value << " of " << c.minimum << ".." << c.maximum);
+    for (const BarCase &c : kBarCases) {
+        SCOPED_TRACE(describe(c));
         DisplayBar bar;
         QProgressBar plain;
         plain.setTextVisible(false);
-        for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)})
-            b->resize(c.width, c.height);
-        bar.setRange(c.minimum, c.maximum);
-        plain.setRange(c.minimum, c.maximum);
-        if (c.value >= c.minimum) {
-            bar.setValue(c.value);
-            plain.setValue(c.value);
-        }
-        const QImage ours = bar.grab().toImage();
-        const QImage theirs = plain.grab().toImage();
-        ASSERT_EQ(ours.size(), theirs.size());
-        EXPECT_TRUE(ours == theirs) << "the pixels differ";
+        expectBarsAlike(bar, plain, c);
         EXPECT_EQ(bar.sizeHint(), plain.sizeHint());
         EXPECT_EQ(bar.minimumSizeHint(), plain.minimumSizeHint());
         EXPECT_EQ(bar.sizePolicy(), plain.sizePolicy());
     }
+}
+
+TEST_F(PlaybackTickDisplayTest, AnOpaqueDisplayBarLooksAsAnOpaqueQProgressBarEachTimeItShowsALook)
+{
+    // Filled with its own background, the bar draws each look once and copies it after:
+    // the copy, a look shown again and a look in another colour are the style's pixels.
+    // A busy bar (an empty range) is drawn by the style each time.
+    std::vector<BarCase> cases(std::begin(kBarCases), std::end(kBarCases));
+    cases.push_back({120, 6, 0, 0, 0});
+    DisplayBar bar;
+    QProgressBar plain;
+    plain.setTextVisible(false);
+    for (QColor back : {QColor(0x40, 0x40, 0x40), QColor(0x10, 0x60, 0x20)}) {
+        for (auto *b : {static_cast<QWidget *>(&bar), static_cast<QWidget *>(&plain)}) {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::Window, back);
+            b->setPalette(pal);
+            b->setAutoFillBackground(true);
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (const BarCase &c : cases) {
+                SCOPED_TRACE(
+                    back.name().toStdString() + " round " + std::to_string(round) + ", " + describe(c));
+                expectBarsAlike(bar, plain, c);
+            }
+        }
+    }
+}
+
+TEST_F(PlaybackTickDisplayTest, APanelBarThatMovesIsRepaintedAloneAndLooksAsOverThePanel)
+{
+    runningCrossfade();
+    Main &panel = Main::instance();
+    DisplayBar *bar = panel.pBar[0];
+    PaintCounter panelPaints(&panel);
+    PaintCounter barPaints(bar);
+    outputTicks(5);
+    eventLoop();
+    ASSERT_EQ(bar->value(), 5);
+    EXPECT_EQ(barPaints.paints, 1);
+    EXPECT_FALSE(panelPaints.painted.intersects(bar->geometry()))
+        << "nothing of the panel behind the bar is painted again";
+
+    // What the bar shows is what it showed when the panel was painted behind it.
+    const QRect place = bar->geometry();
+    const QImage opaque = panel.grab(place).toImage();
+    bar->setAutoFillBackground(false);
+    const QImage overThePanel = panel.grab(place).toImage();
+    bar->setAutoFillBackground(true);
+    ASSERT_EQ(opaque.size(), overThePanel.size());
+    EXPECT_TRUE(opaque == overThePanel) << "the pixels differ";
 }
 
 } // namespace

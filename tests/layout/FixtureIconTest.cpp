@@ -42,8 +42,10 @@ protected:
 
 TEST_F(FixtureIconTest, IntensityCaptionIsTheLevelAsAWholePercentage)
 {
-    const std::vector<std::pair<int32_t, QString>> cases
-        = {{0, "0%"}, {1, "0%"}, {3, "1%"}, {128, "50%"}, {191, "75%"}, {254, "100%"}, {255, "100%"}};
+    const std::vector<std::pair<int32_t, QString>> cases = {{0, "0%"}, {1, "0%"}, {2, "1%"}, {3, "1%"},
+        {128, "50%"}, {191, "75%"}, {254, "100%"}, {255, "100%"},
+        // Past a channel's range, as a corrupt level would be.
+        {256, "100%"}, {300, "118%"}, {-3, "-1%"}};
     FixtureIcon icon;
     EXPECT_EQ(icon.intensityCaption(), "0");
     for (const auto &[level, caption] : cases) {
@@ -254,6 +256,19 @@ TEST_F(FixtureIconTest, ResizeScalesTheChildrenWithTheRuleOfTheFactors)
     icon.changesize(2, 3);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Width, 3735);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Height, 1830);
+
+    // Icons of other scales asked in turn each give their own children.
+    FixtureIcon design;
+    FixtureIcon half;
+    half.changesize(0.5, 0.5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        expectDesignGeometry(design);
+        EXPECT_EQ(half.child(FixtureIcon::lblColor).Left, 330);
+        EXPECT_EQ(half.child(FixtureIcon::lblColor).Top, 15);
+        EXPECT_EQ(icon.child(FixtureIcon::imgGobo).Width, 1395);
+        EXPECT_EQ(icon.child(FixtureIcon::imgGobo).Height, 930);
+    }
 }
 
 // The icons of one profile show one picture: it is read once, its path and pixels are held

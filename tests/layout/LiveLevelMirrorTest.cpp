@@ -796,6 +796,48 @@ TEST_F(MirrorDrawingTest, AChangeOthersCoverIsNotDrawn)
     }
 }
 
+TEST_F(MirrorDrawingTest, AnIconMovedOrUncoveredWithoutARepaintOfItsOwnShowsItsLevelsWhereItIsNow)
+{
+    spotProfile();
+    fixture &window = fixture::instance();
+    // Places are written straight into the icons, as a drag does, between two passes of
+    // a mirror whose levels move: the next picture shows every icon where it is now, with
+    // its latest levels, also the one whose changes were left out while it was covered.
+    struct Case {
+        const char *what;
+        QPoint moveTwips; // the second icon's move
+    };
+    const Case cases[] = {
+        {"the top icon moved off the stack", {90 * 15, 0}},
+        {"moved a pixel", {15, 0}},
+        {"moved a twip, the same pixel", {1, 0}},
+        {"moved up a pixel", {0, -15}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        place(1, 1, 1, 0, 100, 100);
+        place(2, 11, 1, 0, 100, 100);
+        level(1, 10);
+        level(11, 40);
+        tick();
+        shown(window);
+        const uint64_t skipped = window.picture().canvas().counts().hiddenSkipped;
+        level(1, 200);
+        tick();
+        EXPECT_EQ(window.picture().canvas().counts().hiddenSkipped, skipped + 1) << "the covered change";
+        EXPECT_EQ(window.picture().canvas().waitingCount(), 0u) << "nothing of it waits";
+        icon(2).Left += c.moveTwips.x();
+        icon(2).Top += c.moveTwips.y();
+        level(11, 90);
+        tick();
+        EXPECT_EQ(icon(1).intensityCaption(), "78%");
+        EXPECT_EQ(icon(2).intensityCaption(), "35%");
+        EXPECT_EQ(differingPixels(shown(window), drawnInFull(window), QStringLiteral("moved")), 0);
+        level(1, 0);
+        level(11, 0);
+    }
+}
+
 TEST_F(MirrorDrawingTest, APassOutOfTimeLeavesTheRestToTheNextAndEndsWithTheSamePicture)
 {
     profile(1, {"dimmer"});
