@@ -341,6 +341,8 @@ TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
         bool restingAtEnd;
         bool timerTicks = true; // the one asked has a timer of its own
         int32_t keepAliveMs = 1000;
+        size_t interfaceFrames = 0; // frames the interface opened by 'I' got
+        bool quietAtEnd = false;
     };
     const std::vector<Case> cases {
         {"busy: never rests", "CCCCCCCC", {1, 2, 3, 4, 5, 6, 7, 8}, 9, 0, 0, 0, false},
@@ -352,10 +354,15 @@ TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
             true},
         // Rest handed over and ended again before the sender saw it: it never rests.
         {"a rest ended before any instant", "CSSSsC", {1, 1, 1, 1, 2}, 6, 0, 0, 1, false},
-        {"an interface ends it and keeps it awake", "CSSSSISSSSSS", std::vector<int32_t>(12, 1), 11, 1, 0, 0,
-            false},
+        // An interface needs a frame every instant: the sender wakes for each and, the
+        // levels standing still, is quiet: it asks for no tick until a change.
+        {"an interface ends it and the sender is quiet", "CSSSSISSSSSS", std::vector<int32_t>(12, 1), 8, 1, 0,
+            0, false, true, 1000, 7, true},
+        {"a change ends the quiet", "CISSSSSCC", {1, 1, 1, 1, 1, 1, 1, 2, 3}, 8, 0, 0, 0, false, true, 1000,
+            8},
         {"no timer to tick: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, false},
-        {"no keep-alive: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, true, 0},
+        {"no keep-alive: quiet, never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 5, 0, 0, 0, false, true,
+            0, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,6 +378,9 @@ TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
         fakeArtNet().flushes.clear();
         uint64_t version = 0;
         int32_t level = 0;
+        // An interface of an earlier case is opened again for this one.
+        const size_t interfaceFramesBefore
+            = fakePort().interfaceCount() > 0 ? fakePort().interface(0).frames().size() : 0;
 
         sender.askFirstTick();
         for (const char step : c.script) {
@@ -397,8 +407,10 @@ TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
         EXPECT_EQ(sender.ticksSkipped(), c.skipped);
         EXPECT_EQ(sender.resting(), c.restingAtEnd);
         EXPECT_EQ(sender.sendingSideResting(), c.restingAtEnd);
+        EXPECT_EQ(sender.quiet(), c.quietAtEnd);
         if (!outputs_.dmxDongleCollection.empty()) {
-            EXPECT_EQ(fakePort().interface(0).frames().size(), 7u) << "every frame from the interface on";
+            EXPECT_EQ(fakePort().interface(0).frames().size() - interfaceFramesBefore, c.interfaceFrames)
+                << "every frame from the interface on";
             outputs_.dmxDongleCollection.clear();
             outputs_.DMXDongle = false;
         }
@@ -863,16 +875,22 @@ TEST_F(OutputSenderTest, AnInterfaceArrivingWhileRestingGetsAFrameEveryInstant)
     }
     // The next tick hands the switch over and wakes the sender.
     ASSERT_TRUE(pumpUntil([&] { return !sender_.resting(); }));
-    EXPECT_TRUE(clock_.drivenBySender());
-    EXPECT_FALSE(clock_.timer().ticking());
-    // The frames come at the instants, ticks answered or not.
-    waitForMoreFrames(3);
+    // The levels still stand still: once the sender has sent them a few times it is quiet,
+    // sending at every instant while the ticks come from the clock's own timer.
+    ASSERT_TRUE(pumpUntil([&] { return sender_.quiet(); }));
+    EXPECT_FALSE(clock_.drivenBySender());
+    EXPECT_TRUE(clock_.timer().ticking());
+    size_t frames = 0;
+    {
+        const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+        frames = fakePort().interface(0).frames().size();
+    }
     const int ticks = engines.ticks;
     ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= ticks + 20; }));
     EXPECT_EQ(sender_.rests(), 1u) << "no rest while an interface is in output";
-    EXPECT_TRUE(clock_.drivenBySender());
+    EXPECT_TRUE(sender_.quiet());
     sender_.stop();
-    EXPECT_GE(fakePort().interface(0).frames().size(), 3u);
+    EXPECT_GE(fakePort().interface(0).frames().size(), frames + 3);
     clock_.removeEngine(&engines);
 }
 
@@ -959,17 +977,20 @@ TEST_F(OutputSenderTest, AnOutputThatStartedOverGetsTheLevelsAtOnceFromARestingS
     clock_.removeEngine(&engines);
 }
 
-TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
+TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwakeAndQuiet)
 {
     IdleOrMovingEngines engines;
     clock_.addEngine(&engines);
     outputs_.artNetEnabled = true; // and the keep-alive never set: every tick goes out
     clock_.timer().start();
     sender_.start(1);
-    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= 20; }));
+    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= 20 && sender_.quiet(); }));
+    const uint64_t frames = sender_.framesSent();
+    waitForMoreFrames(5);
     EXPECT_EQ(sender_.rests(), 0u);
-    EXPECT_TRUE(clock_.drivenBySender());
+    EXPECT_FALSE(clock_.drivenBySender()) << "the levels stand still: the clock's own timer ticks";
     sender_.stop();
+    EXPECT_GE(sender_.framesSent(), frames + 5);
     clock_.removeEngine(&engines);
 }
 
@@ -1158,7 +1179,7 @@ TEST_F(OutputClockRestTest, AnEngineOrAListenerWithWorkKeepsEveryTick)
     EXPECT_EQ(clock_.rests(), 1u);
 }
 
-TEST_F(OutputClockRestTest, WithoutARestingSenderTheClockNeverRests)
+TEST_F(OutputClockRestTest, WithoutARunningSenderTheClockNeverRests)
 {
     // The tests' desk: no sender, each tick sends itself (and Art-Net's keep-alive with it).
     clock_.setSender(nullptr);
@@ -1167,13 +1188,50 @@ TEST_F(OutputClockRestTest, WithoutARestingSenderTheClockNeverRests)
     clock_.timer().start();
     pumpTicks(40);
     EXPECT_FALSE(clock_.resting());
-    // An interface in output wants a frame every instant: the sender asks every tick.
+    // A sender stopped: the same.
     clock_.setSender(&sender_);
-    openInterfaces({1});
-    sender_.start(1);
     pumpTicks(40);
     EXPECT_FALSE(clock_.resting());
-    EXPECT_TRUE(clock_.drivenBySender());
+}
+
+TEST_F(OutputClockRestTest, AnIdleDeskWithAnInterfaceRestsWhileTheInterfaceGetsAFrameEveryInstant)
+{
+    // An interface in output needs a frame every instant, so the sender never sleeps; but
+    // nothing has work, so the GUI thread need not tick.
+    openInterfaces({1});
+    clock_.addEngine(&engines_);
+    clock_.addListener(OutputClock::Stage::FollowOutput, &follow_);
+    clock_.timer().start();
+    sender_.start(1);
+    // The sender's thread writes to the interface under the device lock.
+    const auto framesSoFar = [&] {
+        const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+        return fakePort().interface(0).frames();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return clock_.resting(); })) << "an idle desk with an interface never rested";
+    EXPECT_TRUE(sender_.quiet());
+    EXPECT_EQ(sender_.rests(), 0u) << "the sender itself never sleeps beside an interface";
+    const size_t frames = framesSoFar().size();
+    const int ticks = engines_.ticks;
+    ASSERT_TRUE(pumpUntil([&] { return framesSoFar().size() >= frames + 80; }));
+    // A span is 26 instants: a handful of ticks at most, against 80 frames.
+    EXPECT_LE(engines_.ticks - ticks, 10) << "the GUI thread ticked though nothing had work";
+    EXPECT_TRUE(clock_.resting());
+
+    // A press that changes a level ends the rest; the level leaves at the next instant and
+    // from then on the sender asks for the ticks again.
+    EventWitness press(clock_);
+    press.givesWorkTo = &engines_;
+    QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
+    ASSERT_TRUE(pumpUntil([&] { return engines_.busy; }));
+    desk().dmxLevels[1] = 77;
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::vector<QByteArray> sent = framesSoFar();
+        return !sent.empty() && uint8_t(sent.back().at(3)) == 77;
+    })) << "the change never reached the interface";
+    ASSERT_TRUE(pumpUntil([&] { return clock_.drivenBySender(); }));
+    EXPECT_FALSE(sender_.quiet());
+    EXPECT_FALSE(clock_.resting());
 }
 
 } // namespace

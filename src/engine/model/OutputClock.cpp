@@ -62,7 +62,8 @@ void OutputClock::setSender(OutputSender *sender)
 bool OutputClock::drivenBySender() const
 {
     const OutputSender *sender = step_.sender();
-    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this && !sender->resting();
+    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this
+        && !sender->asksNoTicks();
 }
 
 void OutputClock::tickWanted()
@@ -118,10 +119,12 @@ void OutputClock::timerTicked()
 
 bool OutputClock::mayRest() const
 {
-    // Only a running sender that rests keeps Art-Net's keep-alive and sends a change the
-    // moment it is handed over; without one each tick sends the levels itself.
+    // Only a running sender that rests or is quiet keeps Art-Net's keep-alive and the
+    // interfaces' frames, and sends a change once it is handed over; without one each tick
+    // sends the levels itself.
     const OutputSender *sender = step_.sender();
-    if (!tickAsked_ || !sender || !sender->running() || sender->tickRequests() != this || !sender->resting())
+    if (!tickAsked_ || !sender || !sender->running() || sender->tickRequests() != this
+        || !sender->asksNoTicks())
         return false;
     if (!timer_.isActive() || !queuedNotices_.isEmpty() || !enginesAdded_.empty() || !added_.empty()
         || !QCoreApplication::instance())

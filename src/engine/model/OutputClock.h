@@ -33,15 +33,16 @@ class DmxOutputs;
 // the switch is held, so that the GUI thread wakes once an interval, for the sender's
 // request; when the sender stops, the timer ticks itself again.
 //
-// While the sender rests (an idle desk, OutputSender.h) it asks for no ticks: the timer is
-// released and ticks itself, so the GUI thread alone wakes, once an interval. The tick
-// whose hand-over lets the sender rest releases the timer, and the tick whose hand-over
-// wakes it holds the timer again, both before the tick ends: the sender asks for the next
-// tick one interval after it woke, and the GUI thread ticks once an interval throughout.
+// While the sender rests or is quiet (an idle desk, OutputSender.h) it asks for no ticks:
+// the timer is released and ticks itself, so the GUI thread alone wakes, once an interval.
+// The tick whose hand-over lets the sender rest (or be quiet) releases the timer, and the
+// tick whose hand-over wakes it holds the timer again, both before the tick ends: the
+// sender asks for the next tick one interval after it woke (at its next instant, quiet),
+// and the GUI thread ticks about once an interval throughout.
 //
-// A desk with nothing to do rests. While the sender rests and no engine or listener has
-// work (hasWork: a running playback, a schedule testing its rows' times, a refresh
-// gathered for later), a tick would only find what the one before found: after
+// A desk with nothing to do rests. While the sender rests or is quiet and no engine or
+// listener has work (hasWork: a running playback, a schedule testing its rows' times, a
+// refresh gathered for later), a tick would only find what the one before found: after
 // kIdleTicksBeforeRest such ticks in a row the timer fires once a span instead, the ticks
 // up to the next slow chores, so the top bar's clock and the button timers keep their
 // times and the GUI thread wakes a few times a second instead of every interval. Whatever
@@ -105,7 +106,8 @@ public:
     // One tick. A tick asked for while one is running (a dialog's event loop inside it)
     // is dropped.
     void tick();
-    // Whether the running sender's instants drive the ticks (above): not while it rests.
+    // Whether the running sender's instants drive the ticks (above): not while it rests or
+    // is quiet.
     bool drivenBySender() const;
     bool inTick() const { return inTick_; }
     // Ticks counted towards the slow chores since they last ran.

@@ -102,10 +102,11 @@ void OutputSender::start(int intervalMs)
     // A run begins awake, asking for its ticks; it rests again once the levels stand still.
     restingSide_ = false;
     justWoke_ = false;
+    quietSide_ = false;
     keepAliveDueMs_ = -1;
     sendingResting_.store(false, std::memory_order_relaxed);
     unchangedHandOvers_ = 0;
-    state_.fetch_and(~(kAsked | kRest), std::memory_order_relaxed);
+    state_.fetch_and(~(kAsked | kRest | kQuiet), std::memory_order_relaxed);
     rests_.store(0, std::memory_order_relaxed);
     restWakes_.store(0, std::memory_order_relaxed);
     framesSent_.store(0, std::memory_order_relaxed);
@@ -160,35 +161,36 @@ void OutputSender::handOver(
     lastUsb_ = frame.usb;
     lastArtNet_ = frame.artNet;
     unchangedHandOvers_ = same ? std::min(unchangedHandOvers_ + 1, kRestAfterTicks) : 0;
-    const bool rest = unchangedHandOvers_ >= kRestAfterTicks && mayRest(frame);
+    const int still = unchangedHandOvers_ >= kRestAfterTicks ? stillness(frame) : 0;
     // Release: the sender that takes this frame sees every level written above. The tick
-    // asked for is answered with it, and the rest begins or ends with it.
-    const int before = state_.exchange(back_ | kFresh | (rest ? kRest : 0), std::memory_order_acq_rel);
+    // asked for is answered with it, and the rest or the quiet begins or ends with it.
+    const int before = state_.exchange(back_ | kFresh | still, std::memory_order_acq_rel);
     back_ = before & kIndex;
     // A sender that may be resting wakes for a change; one that had not yet seen the rest
     // finds the doorbell stale and goes on.
-    if ((before & kRest) && !rest)
+    if ((before & kRest) && !(still & kRest))
         ringDoorbell();
 }
 
-bool OutputSender::mayRest(const OutputFrame &frame)
+int OutputSender::stillness(const OutputFrame &frame)
 {
-    // An interface needs its frame every instant; nobody may be left without ticks.
-    if (frame.usb)
-        return false;
+    // Nobody may be left without ticks.
     const TickRequests *requests = tickRequests();
     if (!requests || !requests->ticksUnasked())
-        return false;
+        return 0;
+    // An interface needs its frame every instant.
+    if (frame.usb)
+        return kQuiet;
     int wakeMs = restWakeLimitMs_;
     if (frame.artNet) {
         // Without a keep-alive Art-Net sends every universe at every tick.
         const int32_t keepAlive = artNetOutput().keepAlive();
         if (keepAlive <= 0)
-            return false;
+            return kQuiet;
         wakeMs = std::min(wakeMs, std::max(keepAlive / 4, 1));
     }
     restWakeMs_.store(wakeMs, std::memory_order_relaxed);
-    return true;
+    return kRest;
 }
 
 void OutputSender::ringDoorbell()
@@ -239,12 +241,14 @@ void OutputSender::atInstant(bool finalFrame)
     bool fresh = false;
     bool ask = false;
     bool rest = false;
+    bool quiet = false;
     for (;;) {
         fresh = (state & kFresh) != 0;
         rest = (state & kRest) != 0;
-        ask = !finalFrame && !rest && !(state & kAsked);
+        quiet = (state & kQuiet) != 0;
+        ask = !finalFrame && !rest && !quiet && !(state & kAsked);
         const int kept = fresh ? front_ : (state & kIndex);
-        const int next = kept | (state & kRest) | ((ask || (state & kAsked)) ? kAsked : 0);
+        const int next = kept | (state & (kRest | kQuiet)) | ((ask || (state & kAsked)) ? kAsked : 0);
         if (state_.compare_exchange_weak(state, next, std::memory_order_acq_rel, std::memory_order_acquire))
             break;
     }
@@ -255,8 +259,12 @@ void OutputSender::atInstant(bool finalFrame)
     // The instant after a rest repeats nothing: the wake sent those levels already.
     const bool repeat = !finalFrame && !justWoke_;
     justWoke_ = false;
+    // Repeats while quiet are meant, and the ticks the timer handed over meanwhile were
+    // never asked for: neither counts, nor does the frame that ends the quiet.
+    const bool counted = !restingSide_ && !quiet && !quietSide_;
+    quietSide_ = quiet;
     if (haveFrame_ && (fresh || repeat))
-        send(frames_[size_t(front_)], finalFrame, !restingSide_);
+        send(frames_[size_t(front_)], finalFrame, counted);
     if (rest && !finalFrame && !restingSide_)
         enterRest();
     // Woken only once the frame has left: a GUI thread woken on the sender's processor
@@ -275,7 +283,7 @@ bool OutputSender::atRestWake()
     for (;;) {
         fresh = (state & kFresh) != 0;
         const int kept = fresh ? front_ : (state & kIndex);
-        const int next = kept | (state & (kRest | kAsked));
+        const int next = kept | (state & (kRest | kQuiet | kAsked));
         if (state_.compare_exchange_weak(state, next, std::memory_order_acq_rel, std::memory_order_acquire))
             break;
     }

@@ -63,8 +63,15 @@ struct DeskState;
 //   - when an output started over (a new Art-Net destination, outputsRestarted): the
 //     levels go to it at once rather than at the next keep-alive;
 //   - to stop, the last levels leaving as ever.
-// Resting and its end travel in the same atomic word as the frames, so a hand-over is
-// never lost or sent twice between the two ways of ticking.
+// Where the frames must go on at every instant (a USB-DMX interface in output, or Art-Net
+// without a keep-alive), the same stillness makes the sender quiet instead: it wakes at
+// every instant and sends the last levels again, as the interfaces need, but asks for no
+// tick; the ticks come from the GUI thread's own timer, which may rest in turn. The first
+// hand-over that brings a change ends the quiet: its levels leave at the next instant,
+// which asks for the next tick again. A frame sent while quiet, and the one that ends it,
+// counts neither as a repeat nor with skipped ticks.
+// Resting, the quiet and their end travel in the same atomic word as the frames, so a
+// hand-over is never lost or sent twice between the two ways of ticking.
 //
 // While no sender runs (every test driven by the test clock), the output step sends on the
 // GUI thread itself at the ticks of the clock's own timer, exactly as it always did.
@@ -126,6 +133,11 @@ public:
     // GUI thread: whether the sender is resting, as the last hand-over told it (above). The
     // ticks are then the timer's, not the sender's.
     bool resting() const { return (state_.load(std::memory_order_relaxed) & kRest) != 0; }
+    // GUI thread: whether the sender is quiet, as the last hand-over told it (above): it
+    // sends at every instant and asks for no tick, the ticks being the timer's.
+    bool quiet() const { return (state_.load(std::memory_order_relaxed) & kQuiet) != 0; }
+    // Resting or quiet: the sender asks for no tick.
+    bool asksNoTicks() const { return (state_.load(std::memory_order_relaxed) & (kRest | kQuiet)) != 0; }
     // Unchanged hand-overs after which the sender rests, and how long it rests at most
     // between two sends for Art-Net's keep-alive.
     static constexpr int kRestAfterTicks = 4;
@@ -220,8 +232,9 @@ private:
     // counted: whether the frame counts towards the repeats and skipped ticks. False when
     // the frame was dropped.
     bool send(const OutputFrame &frame, bool finalFrame, bool counted);
-    // GUI thread, at a hand-over: whether the sender may rest on this frame.
-    bool mayRest(const OutputFrame &frame);
+    // GUI thread, at a hand-over of levels that stood still: whether the sender may rest
+    // on this frame, or only be quiet (kRest, kQuiet or 0).
+    int stillness(const OutputFrame &frame);
     // Wakes a resting sender (GUI thread).
     void ringDoorbell();
     void enterRest();
@@ -242,12 +255,14 @@ private:
     // The three frames: back_ is the GUI thread's, front_ the sender's, and the low bits of
     // state_ name the third; kFresh is set while it holds levels no instant has taken, and
     // kAsked while a tick is asked for and has neither handed over nor declined; kRest
-    // while the GUI thread's hand-overs tell the sender to rest (only the GUI thread sets or
-    // clears it; the sender reads it in the same exchange that takes a frame).
+    // while the GUI thread's hand-overs tell the sender to rest, kQuiet to be quiet (only
+    // the GUI thread sets or clears them; the sender reads them in the same exchange that
+    // takes a frame).
     static constexpr int kIndex = 3;
     static constexpr int kFresh = 4;
     static constexpr int kAsked = 8;
     static constexpr int kRest = 16;
+    static constexpr int kQuiet = 32;
     std::array<OutputFrame, 3> frames_;
     // GUI thread: the buffers reserve made for the two frames it could not grow at once;
     // a hand-over swaps one into a frame too small and leaves the frame's old buffer here,
@@ -275,6 +290,8 @@ private:
     // wake sent the last ones already).
     bool restingSide_ = false;
     bool justWoke_ = false;
+    // Whether the last instant found the sender quiet.
+    bool quietSide_ = false;
     // What the Art-Net output said after the last frame (ArtNetOutput::keepAliveDueMs).
     int32_t keepAliveDueMs_ = -1;
     UsbFrameBuffer usb_ {};
