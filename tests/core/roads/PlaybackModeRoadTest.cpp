@@ -99,6 +99,32 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // The output as the running desk drives it while it lives: the sender's thread and the
+    // clock's own timer, every 2 ms.
+    struct DrivenOutput {
+        DrivenOutput()
+        {
+            outputClock().timer().setInterval(2);
+            outputClock().timer().start();
+            outputSender().start(2);
+        }
+        ~DrivenOutput()
+        {
+            outputSender().stop();
+            outputClock().timer().stop();
+        }
+        DrivenOutput(const DrivenOutput &) = delete;
+        DrivenOutput &operator=(const DrivenOutput &) = delete;
+    };
+    // The desk's events until done() holds, at most 20 s; whether it holds.
+    template<class Done> static bool pumpUntil(const Done &done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+
     // The show as a loaded show leaves the desk: named, its channels patched, its outputs on.
     void nameShow()
     {
@@ -634,24 +660,7 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
-    const auto pumpUntil = [](const auto &done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    };
-    struct Stop {
-        OutputClock &clock;
-        OutputSender &sender;
-        ~Stop()
-        {
-            sender.stop();
-            clock.timer().stop();
-        }
-    } stop {clock, sender};
-    clock.timer().setInterval(2);
-    clock.timer().start();
-    sender.start(2);
+    const DrivenOutput driven;
     ASSERT_TRUE(pumpUntil([&] { return clock.resting(); }))
         << "the idle desk never rested: the sender " << (sender.resting() ? "rests" : "is awake") << ", "
         << (clock.workWaiting() ? "work waits" : "no work waits");
@@ -695,30 +704,13 @@ TEST_F(PlaybackMode, AHeldLookLetsTheDeskRestAndItsGoFadesInTheNextLook)
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
-    const auto pumpUntil = [](const auto &done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    };
-    struct Stop {
-        OutputClock &clock;
-        OutputSender &sender;
-        ~Stop()
-        {
-            sender.stop();
-            clock.timer().stop();
-        }
-    } stop {clock, sender};
     press(d, QStringLiteral("Looks"));
     frmPlayBackControl *shown = nullptr;
     for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
         if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
             shown = w;
     ASSERT_NE(shown, nullptr) << "the button loaded no playback";
-    clock.timer().setInterval(2);
-    clock.timer().start();
-    sender.start(2);
+    const DrivenOutput driven;
     ASSERT_TRUE(pumpUntil([&] { return desk().dmxLevels[3] == 200; }))
         << "the first look never reached the stage";
     // Its window, where its GO is: shown in Programming Mode once it has run.
