@@ -271,11 +271,12 @@ protected:
         patchChannels(1, 4);
         return playback(1, steps).owns(1, 2).levels(1, {{1, 200}, {2, 100}}).fadeTimes(1.0f, 1.0f);
     }
-    // A one-step look faded in from a dark stage, its fade over (20 ticks) and held since.
+    // A one-step look faded in from a dark stage (20 ticks), led back into itself once (20
+    // more) and held since.
     static PlaybackSet::Entry &heldLook()
     {
         PlaybackSet::Entry &p = look(1).runningFrom(0, 1).build();
-        tick(p, 25);
+        tick(p, 45);
         return p;
     }
     // A chase of two steps leaving step 1 for step 2 (at 50 and 150 on channel 1).
@@ -353,13 +354,21 @@ TEST_F(PlaybackWork, EachStateSaysWhetherItsNextTickHasWorkAndATickWithoutWorkMo
                 return p;
             },
             false},
+        {"a one-step look just faded in, before its first transition back into itself",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = look(1).runningFrom(0, 1).build();
+                tick(p, 25);
+                EXPECT_EQ(p.cuelist.previousStep(), 0);
+                return p;
+            },
+            true},
         {"holding a one-step look after its fade", []() -> PlaybackSet::Entry & { return heldLook(); },
             false},
         {"holding a step that jumps to itself",
             []() -> PlaybackSet::Entry & {
                 PlaybackSet::Entry &p = look(3).levels(2, {{1, 50}}).runningFrom(1, 2).build();
                 p.cuelist.setNextScene(2, 2);
-                tick(p, 25);
+                tick(p, 45);
                 EXPECT_EQ(p.cuelist.currentStep(), 2);
                 EXPECT_EQ(p.cuelist.nextStep(), 2);
                 return p;

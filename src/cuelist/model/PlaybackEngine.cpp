@@ -309,6 +309,10 @@ bool PlaybackEngine::holdsLook() const
     // only on a cuelist of one step or a step that jumps to itself.
     if (steps != 1 && cuelist_.nextScene(c) != c)
         return false;
+    // And it has led there once already: the step before is the step itself, as every
+    // advance from here on leaves it (Back goes on from it).
+    if (cuelist_.previousStep() != c)
+        return false;
     if (cuelist_.waitForGo(c) || cuelist_.hasCommand(c))
         return false;
     // The transition has not started: no count has moved or been run out.

@@ -217,10 +217,10 @@ public:
     // Pause, a step button, a fade-out, a master or a hand level moved) or on its cuelist.
     bool hasWork() const;
     // The playback runs and its transition would only lead its step back into itself (a
-    // cuelist of one step, or a step that jumps to itself, on Auto Trigger), with nothing
-    // on the way: no follow or delay time, no count started, no step command, no wait
-    // for GO, nothing to stop or end after it. Such a transition changes nothing but the
-    // levels the step advance writes back.
+    // cuelist of one step, or a step that jumps to itself, on Auto Trigger), as it did
+    // once already, with nothing on the way: no follow or delay time, no count started, no
+    // step command, no wait for GO, nothing to stop or end after it. Such a transition
+    // changes nothing but the levels the step advance writes back.
     bool holdsLook() const;
     // After the step advance that ended a transition: the counts start over, and the
     // engine stops after one step or at a step that waits for GO.
