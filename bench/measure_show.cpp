@@ -5,6 +5,10 @@
 // switches Art-Net on to 127.0.0.1, so the desk sends nothing off this machine. With --idle
 // the button is recorded off: the desk starts with the same show and pages and no level moves.
 //
+// With --held the button's cuelist is its first step alone, on the same Auto Trigger: once
+// the button has brought it on, that look holds on stage and no level moves (a look held in
+// a show, waiting for the operator's next GO).
+//
 // With --heads N the show is N moving heads instead (the desk's own "Quillmora Spot 12",
 // read from the folder's Fixtures, patched one after another from channel 1 in two batches
 // of the patch dialog), on as many universes as they take, and the button runs a circle
@@ -18,7 +22,7 @@
 // matrix editor's Image pane. Before "universes: U" it prints "matrix: FIRST COUNT", the
 // matrix's first channel (counted from 1 over all universes) and its channel count.
 //
-//   measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N] [--matrix]
+//   measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--held] [--heads N] [--matrix]
 #include "BenchMain.h"
 #include "DimmerShow.h"
 #include "TablePlayback.h"
@@ -197,8 +201,8 @@ int main(int argc, char **argv)
 {
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
-            "usage: measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--heads N] "
-            "[--matrix]\n");
+            "usage: measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS] [--idle] [--held] "
+            "[--heads N] [--matrix]\n");
         return 2;
     }
     const QString target = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -206,11 +210,16 @@ int main(int argc, char **argv)
     float fade = 2.0f;
     int tick = 25;
     bool idle = false;
+    bool held = false;
     bool matrixToo = false;
     int32_t heads = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0) {
             idle = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--held") == 0) {
+            held = true;
             continue;
         }
         if (std::strcmp(argv[i], "--matrix") == 0) {
@@ -274,6 +283,9 @@ int main(int argc, char **argv)
         sequence = bench::crossfadeSequence(
             universes, 0, universes * DeskState::kUniverseSize, fade, QStringLiteral("Fade step "));
     }
+    // One step on Auto Trigger: its transition leads back into the look it holds.
+    if (held)
+        sequence.steps.resize(1);
     const QString sequences = QDir(target).filePath(QStringLiteral("Sequences/") + kShowName);
     const QString page = QDir(sequences).filePath(kPage);
     QDir().mkpath(page);
@@ -299,6 +311,10 @@ int main(int argc, char **argv)
         std::printf(
             "%s: %d moving heads, a circle of %d steps of %.2f s%s, tick %d ms, Art-Net to 127.0.0.1\n",
             qPrintable(target), heads, int(sequence.steps.size()), double(kShapeStepSeconds), resting, tick);
+    else if (held)
+        std::printf(
+            "%s: %d universes, the look of one step (fade %.1f s) held, tick %d ms, Art-Net to 127.0.0.1\n",
+            qPrintable(target), universes, double(fade), tick);
     else
         std::printf("%s: %d universes, a 2-step fade of %.1f s%s, tick %d ms, Art-Net to 127.0.0.1\n",
             qPrintable(target), universes, double(fade), resting, tick);

@@ -16,6 +16,8 @@ on the programming panel, the editor opened from the top bar's Tools ("RGB and M
 "Vesko Matrix "), the show's matrix chosen, the library's picture picked, scrolled left and
 "Preview" pressed, so that the scrolling picture plays on its own playback while the show's
 fade goes on; the matrix's channels on Art-Net tell whether the preview ran.
+With --held the button's cuelist is its first step alone: that look comes on and holds; the
+steady run starts a second after the step's fade time and is read as an idle one.
 floor: not the desk but bench/output_floor, one thread sending the same fade through the
 desk's Art-Net output at the tick's instants and nothing else: what this machine gives any
 sender at this moment, the floor beside which the desk's figures are read.
@@ -337,6 +339,8 @@ def main():
     parser.add_argument("--no-realtime", action="store_true",
                         help="start the desk without the right to a real-time priority")
     parser.add_argument("--idle", action="store_true", help="the show plays nothing: no level moves")
+    parser.add_argument("--held", action="store_true",
+                        help="the show fades one look in and holds it: no level moves after the fade")
     parser.add_argument("--mode", choices=("playback", "idle", "programming", "3d", "matrix", "floor"),
                         default="playback", help="what the desk shows while it is measured")
     parser.add_argument("--matrix-channels", type=int, nargs=2, default=(0, 0), metavar=("FIRST", "COUNT"),
@@ -355,6 +359,9 @@ def main():
     still = args.idle and args.mode != "idle" and args.mode != "playback"
     if args.idle and args.mode == "playback":
         args.mode = "idle"
+    # A held look is read as an idle desk is: after its fade no universe changes.
+    held = args.held and not args.idle
+    args.idle = args.idle or held
     clicks = args.mode in ("programming", "3d", "matrix")
     can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
     if clicks and not can_click:
@@ -445,8 +452,10 @@ def main():
                     print("measure-run: the desk's main window is not on the display; nothing clicked",
                           file=sys.stderr)
                     break
+            # A held look counts once its fade is over and it stands on stage.
             if steady_at is None and ready_at is not None and (
-                    not clicks or (clicked_at is not None and now - clicked_at >= args.settle)):
+                    not clicks or (clicked_at is not None and now - clicked_at >= args.settle)) and (
+                    not held or now - ready_at >= args.fade + 1.0):
                 # From here on the figures count: CPU, memory and every universe's frames.
                 steady_at = now
                 steady_cpu = cpu_seconds(desk.pid)
@@ -630,7 +639,7 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    print(f"summary: mode={args.mode + ('-still' if still else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
+    print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
           f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}"

@@ -1,6 +1,7 @@
 // The playback engine of a playback of the desk's set with no window made, ticked as the
 // output clock ticks it: what a step change hands the masters and a level they refuse,
-// the fade-out and clear, the fade error log and a step error inside the tick.
+// the fade-out and clear, the fade error log and a step error inside the tick, and which
+// states of the engine give the clock work (a held look lets it rest).
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackLevels.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -225,6 +228,283 @@ TEST_F(PlaybackSetEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     EXPECT_EQ(desk().channelOwnerPlayback[2], 0);
     EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
     EXPECT_FALSE(playbackSet().hasWork()) << "nothing runs: an idle desk may rest";
+}
+
+// ---- work for the output clock ---------------------------------------------------------
+
+// What a tick could move: the levels of the channels it plays, the counts of the
+// transition, whether it runs and where it stands.
+struct TickState {
+    std::vector<int32_t> dmx;
+    std::vector<float> running;
+    std::array<std::pair<int32_t, bool>, 5> counts {};
+    int32_t timerStatus = 0;
+    int32_t current = 0;
+    int32_t next = 0;
+    int32_t steps = 0;
+
+    static TickState of(const PlaybackSet::Entry &p)
+    {
+        TickState s;
+        for (int32_t c = 1; c <= 4; ++c) {
+            s.dmx.push_back(desk().dmxLevels[c]);
+            s.running.push_back(p.engine.runningLevel(c));
+        }
+        size_t i = 0;
+        for (Transition t : {Transition::Follow, Transition::DelayUp, Transition::DelayDown,
+                 Transition::FadeUp, Transition::FadeDown})
+            s.counts[i++] = {p.engine.counter(t).count, p.engine.counter(t).runOut};
+        s.timerStatus = p.engine.timerStatus();
+        s.current = p.cuelist.currentStep();
+        s.next = p.cuelist.nextStep();
+        s.steps = p.cuelist.stepCount();
+        return s;
+    }
+    bool operator==(const TickState &) const = default;
+};
+
+class PlaybackWork : public PlaybackSetEngineTest {
+protected:
+    // Channels 1..2 owned, step 1 at 200 and 100, one-second fades.
+    static PlaybackEngineBuilder look(int32_t steps)
+    {
+        patchChannels(1, 4);
+        return playback(1, steps).owns(1, 2).levels(1, {{1, 200}, {2, 100}}).fadeTimes(1.0f, 1.0f);
+    }
+    // A one-step look faded in from a dark stage (20 ticks), led back into itself once (20
+    // more) and held since.
+    static PlaybackSet::Entry &heldLook()
+    {
+        PlaybackSet::Entry &p = look(1).runningFrom(0, 1).build();
+        tick(p, 45);
+        return p;
+    }
+    // A chase of two steps leaving step 1 for step 2 (at 50 and 150 on channel 1).
+    static PlaybackSet::Entry &chase(std::function<void(PlaybackEngineBuilder &)> shape = {})
+    {
+        PlaybackEngineBuilder b = look(2).levels(2, {{1, 50}, {2, 150}});
+        if (shape)
+            shape(b);
+        return b.runningFrom(1, 2).build();
+    }
+};
+
+// Each state of a playback, reached through its own operations and ticks: whether its next
+// tick has work, and that the answer is true both ways: a tick in a state without work
+// changes no level, no count and no step, and a tick in a state with work changes one.
+TEST_F(PlaybackWork, EachStateSaysWhetherItsNextTickHasWorkAndATickWithoutWorkMovesNothing)
+{
+    struct Case {
+        const char *state;
+        std::function<PlaybackSet::Entry &()> reach;
+        bool work;
+    };
+    const std::vector<Case> cases = {
+        {"stopped before its first step", []() -> PlaybackSet::Entry & { return look(1).build(); }, false},
+        {"fading",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                tick(p, 5);
+                return p;
+            },
+            true},
+        {"counting its delay up",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 0.0f, 2.0f, 0.0f); });
+                tick(p, 3);
+                return p;
+            },
+            true},
+        {"counting its delay down",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 0.0f, 0.0f, 2.0f); });
+                tick(p, 3);
+                return p;
+            },
+            true},
+        {"counting its follow time",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 2.0f, 0.0f, 0.0f); });
+                tick(p, 3);
+                return p;
+            },
+            true},
+        {"advanced on Auto Trigger, on to the next step",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                tick(p, 21);
+                EXPECT_EQ(p.cuelist.currentStep(), 2);
+                return p;
+            },
+            true},
+        {"on Play Trigger after its fade, waiting for GO",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                PlaybackSet::takeTrigger(p, 0);
+                tick(p, 25);
+                EXPECT_EQ(p.cuelist.currentStep(), 2);
+                return p;
+            },
+            false},
+        {"on a step that waits for GO after its fade",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                p.cuelist.setWaitForGo(2, true);
+                tick(p, 25);
+                return p;
+            },
+            false},
+        {"a one-step look just faded in, before its first transition back into itself",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = look(1).runningFrom(0, 1).build();
+                tick(p, 25);
+                EXPECT_EQ(p.cuelist.previousStep(), 0);
+                return p;
+            },
+            true},
+        {"holding a one-step look after its fade", []() -> PlaybackSet::Entry & { return heldLook(); },
+            false},
+        {"holding a step that jumps to itself",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = look(3).levels(2, {{1, 50}}).runningFrom(1, 2).build();
+                p.cuelist.setNextScene(2, 2);
+                tick(p, 45);
+                EXPECT_EQ(p.cuelist.currentStep(), 2);
+                EXPECT_EQ(p.cuelist.nextStep(), 2);
+                return p;
+            },
+            false},
+        {"a one-step look whose step runs a command",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = heldLook();
+                p.cuelist.setCommand(1, QStringLiteral("1,2,0,"));
+                return p;
+            },
+            true},
+        {"a one-step look whose step was given a follow time",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = heldLook();
+                p.cuelist.setFollowTime(1, 3.0f);
+                return p;
+            },
+            true},
+        {"a one-step look run on after Forward, to stop after one step",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = heldLook();
+                transport::stepForward(p);
+                transport::toggleRun(p);
+                return p;
+            },
+            true},
+        {"a one-step look switched to Play Trigger as it runs",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = heldLook();
+                PlaybackSet::takeTrigger(p, 0);
+                return p;
+            },
+            true},
+        {"paused in the middle of its fade",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                tick(p, 5);
+                transport::toggleRun(p);
+                return p;
+            },
+            false},
+        {"fading out",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = heldLook();
+                PlaybackOptions options = p.engine.options();
+                options.fadeFromCurrentFadeUpTime = 2.0f;
+                options.fadeFromCurrentFadeDownTime = 2.0f;
+                options.overRideCrossFadeTimes = true;
+                p.engine.applyOptions(options);
+                bool realFade = true;
+                transport::fadeOut(p, realFade, 0);
+                tick(p, 2);
+                return p;
+            },
+            true},
+        {"held by the manual crossfader",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                tick(p, 5);
+                playbacklevels::holdUnderCrossfader(p, true);
+                return p;
+            },
+            false},
+        {"cleared",
+            []() -> PlaybackSet::Entry & {
+                PlaybackSet::Entry &p = chase();
+                tick(p, 5);
+                transport::stop(p);
+                return p;
+            },
+            false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        PlaybackSet::Entry &p = c.reach();
+        EXPECT_EQ(p.engine.hasWork(), c.work);
+        EXPECT_EQ(playbackSet().hasWork(), c.work) << "the set answers for its one playback";
+        const TickState before = TickState::of(p);
+        outputClock().tick();
+        if (c.work) {
+            EXPECT_NE(TickState::of(p), before) << "a tick with work moves something";
+        } else {
+            outputClock().tick();
+            outputClock().tick();
+            EXPECT_EQ(TickState::of(p), before) << "a tick without work moved something";
+            EXPECT_FALSE(playbackSet().hasWork());
+        }
+        playbackSet().clear();
+        desk().dmxLevels.fill(0);
+    }
+}
+
+// The look a playback holds on stage, and every way it moves again: each comes as an
+// operation (a master, a hand level, GO, a step edit), gives the clock work at once, and
+// the look reaches the stage as the transition always took it there before it holds again.
+TEST_F(PlaybackWork, AHeldLookHasWorkAgainOnceAnOperationMovesIt)
+{
+    PlaybackSet::Entry &p = heldLook();
+    ASSERT_EQ(dmx(1), 200);
+    ASSERT_EQ(dmx(2), 100);
+    ASSERT_FALSE(playbackSet().hasWork());
+    const auto holdsAgain = [&p] {
+        for (int i = 0; i < 60 && playbackSet().hasWork(); ++i)
+            outputClock().tick();
+        return !playbackSet().hasWork() && p.engine.timerStatus() == -1;
+    };
+
+    playbacklevels::setDimmer(p, 50);
+    EXPECT_TRUE(playbackSet().hasWork()) << "the dimmer moved";
+    ASSERT_TRUE(holdsAgain());
+    EXPECT_EQ(dmx(1), 100);
+    EXPECT_EQ(dmx(2), 50);
+
+    PlaybackSet::takeHandLevel(p, 2, 40);
+    EXPECT_TRUE(playbackSet().hasWork()) << "a hand level reached the playback";
+    ASSERT_TRUE(holdsAgain());
+    EXPECT_EQ(dmx(2), 20) << "the hand level, under the dimmer";
+
+    p.cuelist.setLevel(1, 1, 60); // the step edited in place
+    outputClock().tick();
+    EXPECT_TRUE(playbackSet().hasWork()) << "the tick found the look moved";
+    ASSERT_TRUE(holdsAgain());
+    EXPECT_EQ(dmx(1), 30);
+
+    desk().dmxLevels[1] = 255; // written over by something outside the playback
+    outputClock().tick();
+    EXPECT_TRUE(playbackSet().hasWork());
+    ASSERT_TRUE(holdsAgain());
+    EXPECT_EQ(dmx(1), 30) << "the playback takes its channel back as its transition always did";
+
+    transport::go(p);
+    EXPECT_TRUE(playbackSet().hasWork()) << "GO on the held look";
+    ASSERT_TRUE(holdsAgain());
+    EXPECT_EQ(p.cuelist.currentStep(), 1);
+    EXPECT_EQ(dmx(1), 30);
 }
 
 // ---- failures --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "cuelist/model/StepLevels.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -93,6 +94,12 @@ public:
     // "type,param1,param2,notes"; empty = none.
     const QString &command(int32_t step) const { return commands_[step]; }
     void setCommand(int32_t step, const QString &command) { commands_[step] = command; }
+    // The step has a command to run: only blanks count as none.
+    bool hasCommand(int32_t step) const
+    {
+        const QString &text = commands_[step];
+        return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch != u' '; });
+    }
     // The type name of the step's command for the grid and the panel; empty for none and
     // for a step outside the tables.
     QString commandTypeName(int32_t step) const;

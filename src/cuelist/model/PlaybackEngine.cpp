@@ -49,12 +49,14 @@ void PlaybackEngine::grandMasterMoved(int32_t value)
 
 void PlaybackEngine::updateDimmerFactor()
 {
+    lookChecked_ = false;
     dimmerFactor_ = static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
 }
 
 void PlaybackEngine::masterDimmerMoved(int32_t value)
 {
     masterDimmer_ = std::clamp(value, 0, 100);
+    lookChecked_ = false;
     // Single precision, as the grand master window scales by it.
     masterScale_ = static_cast<float>(masterDimmer_) / 100.0f;
 }
@@ -152,6 +154,7 @@ bool PlaybackEngine::applyDimmerToChannel(int32_t fixture)
 
 void PlaybackEngine::rescaleOwnedOutput()
 {
+    lookChecked_ = false;
     DeskState &d = desk();
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         if (applyDimmerToChannel(f))
@@ -172,6 +175,7 @@ void PlaybackEngine::rescaleOwnedOutput()
 
 void PlaybackEngine::resizeChannels(int32_t channelCount)
 {
+    lookChecked_ = false;
     fadeDownIncrements_.resize(channelCount);
     fadeUpIncrements_.resize(channelCount);
     stackedChannel_.resize(channelCount);
@@ -217,8 +221,16 @@ void PlaybackEngine::restartTransition()
 TickResult PlaybackEngine::tick()
 {
     TickResult result;
+    lookChecked_ = false;
     if (timerStatus_ != -1 || manualCrossfade_)
         return result;
+    // A look held on stage: the transition would only lead the step back into itself, so
+    // the tick just makes sure nothing moved the look since; once something did, the
+    // transition runs as always and its step advance puts the look back.
+    if (holdsLook() && lookInPlace()) {
+        lookChecked_ = true;
+        return result;
+    }
     DeskState &d = desk();
 
     if (followCount_.pending(followTicks_)) {
@@ -271,6 +283,89 @@ TickResult PlaybackEngine::tick()
     else
         result.transitionEnded = true;
     return result;
+}
+
+bool PlaybackEngine::hasWork() const
+{
+    // Stopped, or left alone under the manual crossfader, the tick does nothing at all.
+    if (timerStatus_ != -1 || manualCrossfade_)
+        return false;
+    return !(lookChecked_ && holdsLook());
+}
+
+bool PlaybackEngine::holdsLook() const
+{
+    // Whatever the step advance or finishTransition would change besides the levels: the
+    // engine stopping after the transition, a fade-out, a scene recording, a step chosen
+    // on the grid, a borrowed step to give back.
+    if (timerStatus_ != -1 || manualCrossfade_ || stopAndClearAfterFadeOut_ || stopAfterStep_
+        || !options_.autoAdvance || recordingScene_ || gridStepPending_ || restoreSavedStep_)
+        return false;
+    const int32_t c = cuelist_.currentStep();
+    const int32_t steps = cuelist_.stepCount();
+    if (c < 1 || c > steps || c > cuelist_.upperStep() || cuelist_.nextStep() != c)
+        return false;
+    // The advance goes from c to the step after it, or where its jump leads: back to c
+    // only on a cuelist of one step or a step that jumps to itself.
+    if (steps != 1 && cuelist_.nextScene(c) != c)
+        return false;
+    // And it has led there once already: the step before is the step itself, as every
+    // advance from here on leaves it (Back goes on from it).
+    if (cuelist_.previousStep() != c)
+        return false;
+    if (cuelist_.waitForGo(c) || cuelist_.hasCommand(c))
+        return false;
+    // The transition has not started: no count has moved or been run out.
+    for (const TickCounter *t :
+        {&followCount_, &delayUpCount_, &delayDownCount_, &fadeUpCount_, &fadeDownCount_})
+        if (t->count != 0 || t->runOut)
+            return false;
+    // No hold or delay counts toward anything, neither in the lengths computed nor in the
+    // step's own times the next advance computes them from.
+    if (followTicks_ != 0.0f || delayUpTicks_ != 0.0f || delayDownTicks_ != 0.0f)
+        return false;
+    return !options_.useSequenceFadeTime
+        || (cuelist_.followTime(c) == 0.0f && cuelist_.delayUpTime(c) == 0.0f
+            && cuelist_.delayDownTime(c) == 0.0f);
+}
+
+bool PlaybackEngine::stepLevelsFit(const DeskState &d, int32_t step) const
+{
+    const int32_t channels = d.channelCount;
+    return step >= 0 && step <= cuelist_.upperStep() && cuelist_.levelChannels() >= channels
+        && d.spotlightChannel.upper() >= channels && d.channelFree.upper() >= channels
+        && d.loneChannel.upper() >= channels && d.channelOwnerPlayback.upper() >= channels
+        && d.channelFadeOut.upper() >= channels && d.dmxLevels.upper() >= channels
+        && runningLevels_.upper() >= channels;
+}
+
+bool PlaybackEngine::lookInPlace() const
+{
+    const DeskState &d = desk();
+    const int32_t channels = d.channelCount;
+    if (channels <= 0)
+        return true;
+    const int32_t c = cuelist_.currentStep();
+    if (!stepLevelsFit(d, c) || d.channelFade.upper() < channels || fadeUpIncrements_.upper() < channels
+        || fadeDownIncrements_.upper() < channels)
+        return false;
+    const int32_t *levels = std::as_const(cuelist_).levelRow(c);
+    ScaledLevels scaled;
+    scaled.fill(dimmerFactor_, masterScale_);
+    // Where the step advance writes, what it would write stands; no faded channel has an
+    // increment left that the transition would add.
+    for (int32_t ch = 1; ch <= channels; ++ch) {
+        if (d.spotlightChannel[ch] || d.loneChannel[ch] || d.channelFree[ch])
+            continue;
+        const int32_t level = levels[ch];
+        if (runningLevels_[ch] != static_cast<float>(level))
+            return false;
+        if (d.channelOwnerPlayback[ch] == me_ && d.dmxLevels[ch] != scaled.fromStored(level, scaleClass(ch)))
+            return false;
+        if (d.channelFade[ch] && (fadeUpIncrements_[ch] != 0.0f || fadeDownIncrements_[ch] != 0.0f))
+            return false;
+    }
+    return true;
 }
 
 void PlaybackEngine::finishTransition()
@@ -428,11 +523,7 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
         if (!recordingScene_ && keepLevels == 0 && channels > 0) {
-            if (c < 0 || c > cuelist_.upperStep() || cuelist_.levelChannels() < channels
-                || d.spotlightChannel.upper() < channels || d.channelFree.upper() < channels
-                || d.loneChannel.upper() < channels || d.channelOwnerPlayback.upper() < channels
-                || d.channelFadeOut.upper() < channels || d.dmxLevels.upper() < channels
-                || runningLevels_.upper() < channels)
+            if (!stepLevelsFit(d, c))
                 subscriptOutOfRange();
             const int32_t *levels = std::as_const(cuelist_).levelRow(c);
             // Taken at the first level other than 0: a table without memory reads 0 already.
@@ -626,6 +717,7 @@ bool isMovementCentreAttribute(const QString &attribute)
 
 void PlaybackEngine::restOwnedOutput()
 {
+    lookChecked_ = false;
     DeskState &d = desk();
     // A playback that has no number yet (its window's Load runs before the registry
     // numbers it) owns nothing: owner 0 marks channels nobody holds, which may be lit by
@@ -828,6 +920,7 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
 
 void PlaybackEngine::takeLiveOutputIntoCurrentStep()
 {
+    lookChecked_ = false;
     DeskState &d = desk();
     const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
     for (int32_t c = 1; c <= d.channelCount; ++c) {
@@ -889,6 +982,7 @@ int32_t profileChannelCount(const DeskState &d, int32_t slot)
 
 void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlaybacks &others)
 {
+    lookChecked_ = false;
     DeskState &d = desk();
     const int16_t me = static_cast<int16_t>(me_);
     auto remember = [&](int32_t c) {
@@ -964,6 +1058,7 @@ void PlaybackEngine::updateColorMixers()
 
 void PlaybackEngine::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
 {
+    lookChecked_ = false;
     // A table without memory holds only zeros, which a move leaves as they are.
     moveChannelEntries(runningLevels_, oldStart, newStart, count);
     moveChannelEntries(fadeUpIncrements_, oldStart, newStart, count);

@@ -208,8 +208,20 @@ public:
     // =====================================================================================
     // One tick of a running playback; does nothing while stopped or under a manual
     // crossfade. When the result says transitionEnded, the caller advances the step and
-    // then calls finishTransition.
+    // then calls finishTransition. A playback holding a look (holdsLook) whose levels all
+    // stand where its step advance put them moves nothing either.
     TickResult tick();
+    // Whether the next tick could change anything without an operation coming first: false
+    // while stopped, under the manual crossfader, and while the last tick found the look
+    // it holds in place. Every way out of those comes as an operation on the engine (GO,
+    // Pause, a step button, a fade-out, a master or a hand level moved) or on its cuelist.
+    bool hasWork() const;
+    // The playback runs and its transition would only lead its step back into itself (a
+    // cuelist of one step, or a step that jumps to itself, on Auto Trigger), as it did
+    // once already, with nothing on the way: no follow or delay time, no count started, no
+    // step command, no wait for GO, nothing to stop or end after it. Such a transition
+    // changes nothing but the levels the step advance writes back.
+    bool holdsLook() const;
     // After the step advance that ended a transition: the counts start over, and the
     // engine stops after one step or at a step that waits for GO.
     void finishTransition();
@@ -355,7 +367,11 @@ public:
     float runningLevel(int32_t c) const { return runningLevels_[c]; }
     // The channel stands at the level now (a level set by hand, a claim, a live edit of
     // the step): its fade goes on from there. A channel outside the table throws RangeError.
-    void takeLevel(int32_t c, float level) { runningLevels_.set(c, level); }
+    void takeLevel(int32_t c, float level)
+    {
+        runningLevels_.set(c, level);
+        lookChecked_ = false;
+    }
     // Negative or 0; the tick adds the absolute value.
     float fadeUpIncrement(int32_t c) const { return fadeUpIncrements_[c]; }
     // Positive or 0.
@@ -409,6 +425,11 @@ private:
     bool applyDimmerToChannel(int32_t fixture);
     TickCounter &counterOf(Transition t);
     void applyFadeTick(TickResult &result);
+    // The desk's tables and the engine's hold every channel for the step's levels.
+    bool stepLevelsFit(const DeskState &d, int32_t step) const;
+    // Every level the step advance writes stands as it would write it (running levels,
+    // the owned output through the masters) and no faded channel has an increment left.
+    bool lookInPlace() const;
 
     Cuelist &cuelist_;
     int32_t me_ = 0;
@@ -437,6 +458,9 @@ private:
     PlaybackOptions options_;
     bool recordingScene_ = false;
     bool gridStepPending_ = false;
+    // The last tick found the look it holds in place (lookInPlace); a master or a level
+    // taken since may have moved it.
+    bool lookChecked_ = false;
 
     // The unit tests' probe of the tick's channel pass on increments of any bits.
     friend struct ChannelPassProbe;

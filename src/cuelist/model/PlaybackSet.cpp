@@ -135,7 +135,7 @@ void PlaybackSet::runTick()
 bool PlaybackSet::hasWork() const
 {
     return std::any_of(entries_.begin(), entries_.end(),
-        [](const std::shared_ptr<Entry> &e) { return e && e->engine.running(); });
+        [](const std::shared_ptr<Entry> &e) { return e && e->engine.hasWork(); });
 }
 
 void PlaybackSet::tick(Entry &entry)

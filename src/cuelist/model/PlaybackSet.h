@@ -287,7 +287,8 @@ public:
     // One engine tick of every running playback, in order. A playback made during the
     // tick runs from the next one; one ended during it is not run any more.
     void runTick() override;
-    // Whether any playback runs: only then does a tick move anything of theirs.
+    // Whether the next tick could move anything of any playback (PlaybackEngine::hasWork):
+    // a playback stopped, under the manual crossfader or holding its look in place has none.
     bool hasWork() const override;
     // One engine tick of this playback, when it runs and no manual crossfade holds it,
     // with what the tick leaves to the desk carried out.

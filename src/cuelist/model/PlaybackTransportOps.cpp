@@ -291,10 +291,8 @@ void runStepCommand(PlaybackSet::Entry &p)
         return;
     const int32_t c = p.cuelist.currentStep();
     requireStep(p, c);
-    const QString &command = p.cuelist.command(c);
-    // Only blanks count as an empty command.
-    if (std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; }))
-        playbackTransportDesk().runStepCommand(command, p.number, p.sequenceFile);
+    if (p.cuelist.hasCommand(c))
+        playbackTransportDesk().runStepCommand(p.cuelist.command(c), p.number, p.sequenceFile);
 }
 
 void advanceStep(PlaybackSet::Entry &p, int32_t keepLevels)

@@ -99,6 +99,32 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // The output as the running desk drives it while it lives: the sender's thread and the
+    // clock's own timer, every 2 ms.
+    struct DrivenOutput {
+        DrivenOutput()
+        {
+            outputClock().timer().setInterval(2);
+            outputClock().timer().start();
+            outputSender().start(2);
+        }
+        ~DrivenOutput()
+        {
+            outputSender().stop();
+            outputClock().timer().stop();
+        }
+        DrivenOutput(const DrivenOutput &) = delete;
+        DrivenOutput &operator=(const DrivenOutput &) = delete;
+    };
+    // The desk's events until done() holds, at most 20 s; whether it holds.
+    template<class Done> static bool pumpUntil(const Done &done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+
     // The show as a loaded show leaves the desk: named, its channels patched, its outputs on.
     void nameShow()
     {
@@ -634,24 +660,7 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
-    const auto pumpUntil = [](const auto &done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    };
-    struct Stop {
-        OutputClock &clock;
-        OutputSender &sender;
-        ~Stop()
-        {
-            sender.stop();
-            clock.timer().stop();
-        }
-    } stop {clock, sender};
-    clock.timer().setInterval(2);
-    clock.timer().start();
-    sender.start(2);
+    const DrivenOutput driven;
     ASSERT_TRUE(pumpUntil([&] { return clock.resting(); }))
         << "the idle desk never rested: the sender " << (sender.resting() ? "rests" : "is awake") << ", "
         << (clock.workWaiting() ? "work waits" : "no work waits");
@@ -662,9 +671,69 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     press(d, QStringLiteral("Wash"));
     EXPECT_GT(clock.restsEndedByEvents(), wokenBefore) << "the click did not end the rest";
     ASSERT_TRUE(pumpUntil([&] { return desk().dmxLevels[3] == 200; })) << "the look never reached the stage";
-    EXPECT_FALSE(clock.resting()) << "a playing look keeps the clock ticking";
+    // The button's one step on Auto Trigger: its playback runs on, holding the look.
+    EXPECT_TRUE(pumpUntil([&] { return clock.resting(); })) << "the look held on stage keeps the clock awake";
+    EXPECT_EQ(desk().dmxLevels[3], 200);
     sender.stop();
     EXPECT_EQ(artNet(3), 200) << "and left on Art-Net";
+}
+
+// A cuelist of looks on Play Trigger: the button fades in the first and it holds on stage
+// while the desk rests; the operator's click on the playback's GO ends the rest and the
+// second look fades in (through levels between the two), then holds in its turn.
+TEST_F(PlaybackMode, AHeldLookLetsTheDeskRestAndItsGoFadesInTheNextLook)
+{
+    nameShow();
+    SequenceFile f;
+    f.homePlayback = QStringLiteral("0");
+    f.triggerText = QStringLiteral("0");
+    f.useSequenceFadeTime = true;
+    f.useMotionfade = true;
+    f.ownedChannels = QByteArray(512, '\0');
+    f.ownedChannels[2] = 1;
+    for (int level : {200, 40}) {
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[2] = char(level);
+        st.fadeUpTime = st.fadeDownTime = 0.5f;
+        f.steps.push_back(st);
+    }
+    const QString folder = dp::pageFolder(kShow, kPage);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    frmSequenceShortcuts &d = openPlaybackMode(false);
+    OutputClock &clock = outputClock();
+    OutputSender &sender = outputSender();
+    press(d, QStringLiteral("Looks"));
+    frmPlayBackControl *shown = nullptr;
+    for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
+        if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
+            shown = w;
+    ASSERT_NE(shown, nullptr) << "the button loaded no playback";
+    const DrivenOutput driven;
+    ASSERT_TRUE(pumpUntil([&] { return desk().dmxLevels[3] == 200; }))
+        << "the first look never reached the stage";
+    // Its window, where its GO is: shown in Programming Mode once it has run.
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_TRUE(shown->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return clock.resting(); }))
+        << "the held look keeps the clock awake: " << (clock.workWaiting() ? "work waits" : "no work waits");
+
+    const uint64_t wokenBefore = clock.restsEndedByEvents();
+    click(shown->transport->cmdGo);
+    EXPECT_GT(clock.restsEndedByEvents(), wokenBefore) << "the click on GO did not end the rest";
+    std::vector<int> seen;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (seen.empty() || seen.back() != desk().dmxLevels[3])
+            seen.push_back(desk().dmxLevels[3]);
+        return desk().dmxLevels[3] == 40;
+    })) << "the second look never reached the stage";
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int level) { return level > 40 && level < 200; }))
+        << "the second look cut in instead of fading";
+    EXPECT_TRUE(pumpUntil([&] { return clock.resting(); })) << "the second look held keeps the clock awake";
+    sender.stop();
+    EXPECT_EQ(artNet(3), 40) << "and left on Art-Net";
 }
 
 // A button pressed in Playback Mode loads into a playback whose window is hidden (as the
