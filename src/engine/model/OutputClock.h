@@ -41,8 +41,9 @@ class DmxOutputs;
 // and the GUI thread ticks about once an interval throughout.
 //
 // A desk with nothing to do rests. While the sender rests or is quiet and no engine or
-// listener has work (hasWork: a running playback, a schedule testing its rows' times, a
-// refresh gathered for later), a tick would only find what the one before found: after
+// listener has work (hasWork: a playback whose tick moves something, a schedule testing
+// its rows' times, a refresh gathered for later), a tick would only find what the one
+// before found: after
 // kIdleTicksBeforeRest such ticks in a row the timer fires once a span instead, the ticks
 // up to the next slow chores, so the top bar's clock and the button timers keep their
 // times and the GUI thread wakes a few times a second instead of every interval. Whatever
