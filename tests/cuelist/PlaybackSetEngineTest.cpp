@@ -88,6 +88,12 @@ protected:
         return PlaybackEngineBuilder(playbackSet(), number, steps);
     }
     static void tick(PlaybackSet::Entry &p, int32_t n = 1) { test::tick(playbackSet(), p, n); }
+    // The playback after n ticks.
+    static PlaybackSet::Entry &ticked(PlaybackSet::Entry &p, int32_t n)
+    {
+        tick(p, n);
+        return p;
+    }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
     {
         for (int32_t c = first; c <= last; ++c)
@@ -301,32 +307,20 @@ TEST_F(PlaybackWork, EachStateSaysWhetherItsNextTickHasWorkAndATickWithoutWorkMo
     };
     const std::vector<Case> cases = {
         {"stopped before its first step", []() -> PlaybackSet::Entry & { return look(1).build(); }, false},
-        {"fading",
-            []() -> PlaybackSet::Entry & {
-                PlaybackSet::Entry &p = chase();
-                tick(p, 5);
-                return p;
-            },
-            true},
+        {"fading", []() -> PlaybackSet::Entry & { return ticked(chase(), 5); }, true},
         {"counting its delay up",
             []() -> PlaybackSet::Entry & {
-                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 0.0f, 2.0f, 0.0f); });
-                tick(p, 3);
-                return p;
+                return ticked(chase([](auto &b) { b.stepTimes(1, 0.0f, 2.0f, 0.0f); }), 3);
             },
             true},
         {"counting its delay down",
             []() -> PlaybackSet::Entry & {
-                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 0.0f, 0.0f, 2.0f); });
-                tick(p, 3);
-                return p;
+                return ticked(chase([](auto &b) { b.stepTimes(1, 0.0f, 0.0f, 2.0f); }), 3);
             },
             true},
         {"counting its follow time",
             []() -> PlaybackSet::Entry & {
-                PlaybackSet::Entry &p = chase([](auto &b) { b.stepTimes(1, 2.0f, 0.0f, 0.0f); });
-                tick(p, 3);
-                return p;
+                return ticked(chase([](auto &b) { b.stepTimes(1, 2.0f, 0.0f, 0.0f); }), 3);
             },
             true},
         {"advanced on Auto Trigger, on to the next step",

@@ -136,6 +136,35 @@ protected:
     {
         ASSERT_TRUE(writeLookSequence(kShow, page, name, channel, level));
     }
+    // "Looks" on the page: a cuelist of one step per level, each on channel 3 alone, on
+    // the trigger given; shape sets what else each step and the file carry.
+    template<class Shape>
+    static void writeLooks(const char *trigger, std::initializer_list<int> levels, const Shape &shape)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QLatin1String(trigger);
+        f.ownedChannels = QByteArray(512, '\0');
+        f.ownedChannels[2] = 1;
+        for (int level : levels) {
+            SequenceStep st;
+            st.levels = QByteArray(512, '\0');
+            st.levels[2] = char(level);
+            f.steps.push_back(st);
+        }
+        shape(f);
+        const QString folder = dp::pageFolder(kShow, kPage);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    }
+    // The playback the "Looks" button loaded, or nullptr.
+    static frmPlayBackControl *looksPlayback()
+    {
+        for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
+            if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
+                return w;
+        return nullptr;
+    }
     // A multi button as the Multi wizard saves it.
     static void writeMulti(const QString &name, std::initializer_list<const char *> members)
     {
@@ -684,31 +713,17 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
 TEST_F(PlaybackMode, AHeldLookLetsTheDeskRestAndItsGoFadesInTheNextLook)
 {
     nameShow();
-    SequenceFile f;
-    f.homePlayback = QStringLiteral("0");
-    f.triggerText = QStringLiteral("0");
-    f.useSequenceFadeTime = true;
-    f.useMotionfade = true;
-    f.ownedChannels = QByteArray(512, '\0');
-    f.ownedChannels[2] = 1;
-    for (int level : {200, 40}) {
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[2] = char(level);
-        st.fadeUpTime = st.fadeDownTime = 0.5f;
-        f.steps.push_back(st);
-    }
-    const QString folder = dp::pageFolder(kShow, kPage);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    writeLooks("0", {200, 40}, [](SequenceFile &f) {
+        f.useSequenceFadeTime = true;
+        f.useMotionfade = true;
+        for (SequenceStep &st : f.steps)
+            st.fadeUpTime = st.fadeDownTime = 0.5f;
+    });
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
     press(d, QStringLiteral("Looks"));
-    frmPlayBackControl *shown = nullptr;
-    for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
-        if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
-            shown = w;
+    frmPlayBackControl *const shown = looksPlayback();
     ASSERT_NE(shown, nullptr) << "the button loaded no playback";
     const DrivenOutput driven;
     ASSERT_TRUE(pumpUntil([&] { return desk().dmxLevels[3] == 200; }))
@@ -742,29 +757,15 @@ TEST_F(PlaybackMode, AHeldLookLetsTheDeskRestAndItsGoFadesInTheNextLook)
 TEST_F(PlaybackMode, APlaybackLoadedWhileHiddenShowsItsStepsInProgrammingMode)
 {
     nameShow();
-    SequenceFile f;
-    f.homePlayback = QStringLiteral("0");
-    f.triggerText = QStringLiteral("1");
-    f.ownedChannels = QByteArray(512, '\0');
-    f.ownedChannels[2] = 1;
-    for (int level : {100, 150, 200}) {
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[2] = char(level);
-        st.followTime = 60;
-        f.steps.push_back(st);
-    }
-    const QString folder = dp::pageFolder(kShow, kPage);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
+    writeLooks("1", {100, 150, 200}, [](SequenceFile &f) {
+        for (SequenceStep &st : f.steps)
+            st.followTime = 60;
+    });
     frmSequenceShortcuts &d = openPlaybackMode();
     auto &manager = frmPlayBackManager::instance();
     press(d, QStringLiteral("Looks"));
     ASSERT_EQ(runUntil(3, 100), 100);
-    frmPlayBackControl *shown = nullptr;
-    for (frmPlayBackControl *w : manager.playbackWindows)
-        if (w && w->returnCurrentSequence(true).endsWith(QStringLiteral("Looks.QSQ")))
-            shown = w;
+    frmPlayBackControl *const shown = looksPlayback();
     ASSERT_NE(shown, nullptr) << "the button loaded no playback";
     // The step the operator moves on to while the desk shows only its buttons.
     manager.StepFoward(shown->myPlaybackNumber);
