@@ -52,6 +52,37 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
+def thread_cpu_seconds(pid):
+    """CPU seconds of each of the desk's threads by thread id, with its name."""
+    threads = {}
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return threads
+    for tid in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                line = f.read()
+        except OSError:
+            continue
+        name = line[line.index("(") + 1:line.rindex(")")]
+        fields = line.rsplit(")", 1)[1].split()
+        threads[tid] = (name, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS)
+    return threads
+
+
+def thread_shares(pid, before, after, seconds, first="GUI thread"):
+    """The steady run's CPU by thread, in % of a core: the first thread (the one whose id is the
+    process's: the desk's GUI thread), the named threads summed by name, largest first; threads
+    that ended are lost."""
+    shares = {}
+    for tid, (name, end) in after.items():
+        start = before.get(tid, (name, 0.0))[1]
+        label = first if tid == str(pid) else name
+        shares[label] = shares.get(label, 0.0) + 100.0 * (end - start) / seconds
+    return sorted(shares.items(), key=lambda item: -item[1])
+
+
 def rss_mib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -410,6 +441,7 @@ def main():
     view_error = ""
     steady_at = None
     steady_cpu = steady_rss = None
+    steady_threads = {}
     deadline = started + args.seconds
     packets = 0
     changes, last_level = 0, -1  # of channel 1: the fade runs
@@ -459,6 +491,7 @@ def main():
                 # From here on the figures count: CPU, memory and every universe's frames.
                 steady_at = now
                 steady_cpu = cpu_seconds(desk.pid)
+                steady_threads = thread_cpu_seconds(desk.pid)
                 steady_rss = rss_mib(desk.pid)
                 real_time = real_time_threads(desk.pid)
                 load_at_start = os.getloadavg()[0]
@@ -525,6 +558,7 @@ def main():
         load_at_end = os.getloadavg()[0]
         alive = desk.poll() is None
         end_cpu = cpu_seconds(desk.pid) if alive else None
+        end_threads = thread_cpu_seconds(desk.pid) if alive else {}
         end_rss = rss_mib(desk.pid) if alive else None
     finally:
         if desk.poll() is None:
@@ -549,6 +583,10 @@ def main():
     steady = ended - steady_at
     print(f"cpu: {100.0 * (end_cpu - steady_cpu) / steady:.1f} % of a core over the steady {steady:.0f} s,"
           f" {100.0 * end_cpu / (ended - started):.1f} % over the whole run")
+    # The floor is one thread: it is the sender.
+    shares = thread_shares(desk.pid, steady_threads, end_threads, steady,
+                           "output sender" if args.mode == "floor" else "GUI thread")
+    print("threads: " + ", ".join(f"{name} {share:.2f} %" for name, share in shares if share >= 0.005))
     print(f"rss: {steady_rss:.1f} MiB at the steady run's start, {end_rss:.1f} MiB at the end"
           f" ({(end_rss - steady_rss) * 1024.0 / steady:+.2f} kB/s)")
     print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
@@ -641,8 +679,9 @@ def main():
     # One line for tools/measure-table.
     print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
-          f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
-          f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
+          f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f}"
+          f" gui={dict(shares).get('GUI thread', 0.0):.2f} sender={dict(shares).get('output sender', 0.0):.2f}"
+          f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
           + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
           + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
     return 0

@@ -358,6 +358,9 @@ bool OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
 void OutputSender::run()
 {
     tOnSenderThread = true;
+    // Named, so that top, perf and the measuring tool tell the frames' thread from the
+    // GUI thread, which bears the program's name.
+    (void)pthread_setname_np(pthread_self(), "output sender");
     // The kernel may otherwise let a timed wait run on by its default slack.
     (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // A modest real-time priority where the system grants one (a console set up for it, or
