@@ -637,12 +637,16 @@ def main():
     worst = (0.0, -1)
     rates = []
     late_by_universe = []
+    missed_by_universe = []
     for u in range(args.universes):
         times = [t for t in arrivals[u] if t >= steady_at]
         intervals = sorted(1000.0 * (b - a) for a, b in zip(times, times[1:]))
         all_intervals.extend(intervals)
         rates.append(len(times) / steady if steady > 0 else 0.0)
         late_by_universe.append(sum(1 for ms in intervals if ms > 2.0 * tick_ms))
+        # An interval nearer two ticks than one is an instant that went without a frame,
+        # however the jitter put it against exactly two.
+        missed_by_universe.append(sum(round(ms / tick_ms) - 1 for ms in intervals if ms >= 1.5 * tick_ms))
         p99 = percentile(intervals, 0.99)
         if p99 > worst[0]:
             worst = (p99, u)
@@ -673,12 +677,15 @@ def main():
     else:
         print(f"late: {late_total} intervals over two ticks in all universes"
               f" ({max(late_by_universe)} in the worst universe)")
+        print(f"missed: {sum(missed_by_universe)} instants without a frame (intervals of 1.5 ticks"
+              f" or more) in all universes ({max(missed_by_universe)} in the worst universe)")
     cores = os.cpu_count() or 1
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
     print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
+          f" missed={'-' if args.idle else max(missed_by_universe)}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f}"
           f" gui={dict(shares).get('GUI thread', 0.0):.2f} sender={dict(shares).get('output sender', 0.0):.2f}"
           f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
