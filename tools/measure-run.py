@@ -45,30 +45,40 @@ TIMESPEC = struct.Struct("@qq")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
+def stat_fields(line):
+    """The name in a /proc stat line and the fields after it (the name may hold spaces)."""
+    return line[line.index("(") + 1:line.rindex(")")], line.rsplit(")", 1)[1].split()
+
+
+def stat_cpu_seconds(fields):
     # utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def thread_cpu_seconds(pid):
-    """CPU seconds of each of the desk's threads by thread id, with its name."""
-    threads = {}
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return stat_cpu_seconds(stat_fields(f.read())[1])
+
+
+def task_stats(pid):
+    """Each of the desk's threads now: its id, its name and its stat fields; a thread that
+    ends while it is read is left out."""
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
-        return threads
+        return
     for tid in tasks:
         try:
             with open(f"/proc/{pid}/task/{tid}/stat") as f:
                 line = f.read()
         except OSError:
             continue
-        name = line[line.index("(") + 1:line.rindex(")")]
-        fields = line.rsplit(")", 1)[1].split()
-        threads[tid] = (name, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS)
-    return threads
+        yield (tid, *stat_fields(line))
+
+
+def thread_cpu_seconds(pid):
+    """CPU seconds of each of the desk's threads by thread id, with its name."""
+    return {tid: (name, stat_cpu_seconds(fields)) for tid, name, fields in task_stats(pid)}
 
 
 def thread_shares(pid, before, after, seconds, first="GUI thread"):
@@ -97,16 +107,7 @@ SCHED_FIFO, SCHED_RR = 1, 2
 def real_time_threads(pid):
     """How many of the desk's threads run under a real-time policy."""
     count = 0
-    try:
-        tasks = os.listdir(f"/proc/{pid}/task")
-    except OSError:
-        return 0
-    for tid in tasks:
-        try:
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
+    for _, _, fields in task_stats(pid):
         # policy is field 41 of the line, 38 after the name.
         if len(fields) > 38 and int(fields[38]) in (SCHED_FIFO, SCHED_RR):
             count += 1
