@@ -76,21 +76,40 @@ def task_stats(pid):
         yield (tid, *stat_fields(line))
 
 
+def context_switches(pid, tid):
+    """How often the thread has gone off its core: each wait it made (voluntary) and each time
+    the scheduler took the core from it; 0 for a thread that ended."""
+    count = 0
+    try:
+        with open(f"/proc/{pid}/task/{tid}/status") as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                    count += int(line.split()[1])
+    except (OSError, ValueError, IndexError):
+        return 0
+    return count
+
+
 def thread_cpu_seconds(pid):
-    """CPU seconds of each of the desk's threads by thread id, with its name."""
-    return {tid: (name, stat_cpu_seconds(fields)) for tid, name, fields in task_stats(pid)}
+    """CPU seconds and context switches of each of the desk's threads by thread id, with its
+    name."""
+    return {tid: (name, stat_cpu_seconds(fields), context_switches(pid, tid))
+            for tid, name, fields in task_stats(pid)}
 
 
 def thread_shares(pid, before, after, seconds, first="GUI thread"):
-    """The steady run's CPU by thread, in % of a core: the first thread (the one whose id is the
-    process's: the desk's GUI thread), the named threads summed by name, largest first; threads
-    that ended are lost."""
+    """The steady run's CPU by thread, in % of a core, with the thread's context switches a
+    second (nearly all of them its waits, so its wakes): the first thread (the one whose id is
+    the process's: the desk's GUI thread), the named threads summed by name, largest first;
+    threads that ended are lost. A wake costs a thread on this kind of machine tens of
+    microseconds before it does any work, so the wakes say where a thread's share goes."""
     shares = {}
-    for tid, (name, end) in after.items():
-        start = before.get(tid, (name, 0.0))[1]
+    for tid, (name, end, switches) in after.items():
+        _, start, switched = before.get(tid, (name, 0.0, 0))
         label = first if tid == str(pid) else name
-        shares[label] = shares.get(label, 0.0) + 100.0 * (end - start) / seconds
-    return sorted(shares.items(), key=lambda item: -item[1])
+        share, wakes = shares.get(label, (0.0, 0.0))
+        shares[label] = (share + 100.0 * (end - start) / seconds, wakes + (switches - switched) / seconds)
+    return sorted(shares.items(), key=lambda item: -item[1][0])
 
 
 def rss_mib(pid):
@@ -378,6 +397,8 @@ def main():
     parser.add_argument("--matrix-channels", type=int, nargs=2, default=(0, 0), metavar=("FIRST", "COUNT"),
                         help="--mode matrix: the matrix's first channel (from 1, over all universes) and"
                              " its channel count, all in one universe")
+    parser.add_argument("--woken-loop", action="store_true",
+                        help="--mode floor: the sender wakes an event loop at each instant")
     parser.add_argument("--floor-sender", default="",
                         help="--mode floor: the reference sender that runs in place of the desk")
     parser.add_argument("--settle", type=float, default=5.0,
@@ -420,7 +441,8 @@ def main():
             print("measure-run: --mode floor needs --floor-sender", file=sys.stderr)
             return 2
         command = [args.floor_sender, "--universes", str(args.universes), "--tick", str(args.tick),
-                   "--fade", str(args.fade)] + (["--no-realtime"] if args.no_realtime else [])
+                   "--fade", str(args.fade)] + (["--no-realtime"] if args.no_realtime else []) \
+            + (["--woken-loop"] if args.woken_loop else [])
     limit = None
     if args.no_realtime:
         # As an ordinary user of the desk runs it: no real-time limit and, for root, no
@@ -584,10 +606,11 @@ def main():
     steady = ended - steady_at
     print(f"cpu: {100.0 * (end_cpu - steady_cpu) / steady:.1f} % of a core over the steady {steady:.0f} s,"
           f" {100.0 * end_cpu / (ended - started):.1f} % over the whole run")
-    # The floor is one thread: it is the sender.
+    # The floor is one thread, the sender, unless it wakes a loop on its main thread.
     shares = thread_shares(desk.pid, steady_threads, end_threads, steady,
-                           "output sender" if args.mode == "floor" else "GUI thread")
-    print("threads: " + ", ".join(f"{name} {share:.2f} %" for name, share in shares if share >= 0.005))
+                           "output sender" if args.mode == "floor" and not args.woken_loop else "GUI thread")
+    print("threads: " + ", ".join(f"{name} {share:.2f} % ({wakes:.1f} wakes/s)"
+                                  for name, (share, wakes) in shares if share >= 0.005))
     print(f"rss: {steady_rss:.1f} MiB at the steady run's start, {end_rss:.1f} MiB at the end"
           f" ({(end_rss - steady_rss) * 1024.0 / steady:+.2f} kB/s)")
     print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
@@ -684,12 +707,14 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
+    print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '') + ('-loop' if args.woken_loop else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" missed={'-' if args.idle else max(missed_by_universe)}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f}"
-          f" gui={dict(shares).get('GUI thread', 0.0):.2f} sender={dict(shares).get('output sender', 0.0):.2f}"
+          f" gui={dict(shares).get('GUI thread', (0.0, 0.0))[0]:.2f}"
+          f" sender={dict(shares).get('output sender', (0.0, 0.0))[0]:.2f}"
           f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
+          f" wakes={dict(shares).get('GUI thread', (0.0, 0.0))[1]:.1f}"
           + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
           + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
     return 0
