@@ -707,14 +707,15 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
+    gui_share, gui_wakes = dict(shares).get("GUI thread", (0.0, 0.0))
+    sender_share = dict(shares).get("output sender", (0.0, 0.0))[0]
     print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '') + ('-loop' if args.woken_loop else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" missed={'-' if args.idle else max(missed_by_universe)}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f}"
-          f" gui={dict(shares).get('GUI thread', (0.0, 0.0))[0]:.2f}"
-          f" sender={dict(shares).get('output sender', (0.0, 0.0))[0]:.2f}"
+          f" gui={gui_share:.2f} sender={sender_share:.2f}"
           f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
-          f" wakes={dict(shares).get('GUI thread', (0.0, 0.0))[1]:.1f}"
+          f" wakes={gui_wakes:.1f}"
           + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
           + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
     return 0
