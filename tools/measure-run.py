@@ -172,14 +172,35 @@ TOOLS_MIDDLE = (2461 + 780 / 2) / 15.0
 # "NEW Playback" of the programming panel as Programming Mode lays the panel out in the main
 # window on a 1920 x 1080 display, in the window's pixels.
 NEW_PLAYBACK = (54, 690)
-# The matrix editor as it is designed (840 x 560 pixels), which it keeps where the room
-# holds it: the middles of the matrix chooser, of the first picture of the Image pane's
-# library, of the picture options' scroll to the left and of "Preview", in its pixels.
-MATRIX_EDITOR_SIZE = (840, 560)
-MATRIX_CHOOSER = (8 + 80, 8 + 12)
-MATRIX_FIRST_PICTURE = (392 + 42, 40 + 30)
-MATRIX_SCROLL_LEFT = (392 + 220 + 20, 40 + 200 + 6 + 24 + 36 + 16)
-MATRIX_PREVIEW = (8 + 60, 40 + 335 + 8 + 36 + 32 + 14)
+# The matrix editor's controls the steps click, in its pixels: the middles of the matrix
+# chooser, of the first picture of the Image pane's library, of the picture options' scroll
+# to the left and of "Preview". The editor lays itself out for the room beside the control
+# palette. Where that room holds its designed 840 x 560 pixels it stands so. Lower (1920 x
+# 1080 gives it 511), its pane buttons move to the grid's column, the panes and the column
+# start half a margin from the top, the picture options stand right below the pane and the
+# grid takes the height left, so "Preview" keeps its place from the window's bottom
+# (the status below it, half a margin under that). A narrower room folds the column; the
+# steps do not know that layout.
+MATRIX_DESIGNED_SIZE = (840, 560)
+MATRIX_LOWEST_HEIGHT = 4 + max(440, 272 + 204) + 4
+
+
+def matrix_editor_points(width, height):
+    """The four points for an editor of that size, or None for a layout the steps do not know."""
+    if (width, height) == MATRIX_DESIGNED_SIZE:
+        top, preview = 40, 40 + 335 + 8 + 36 + 32
+        chooser_top = 8
+    elif width == MATRIX_DESIGNED_SIZE[0] and MATRIX_LOWEST_HEIGHT <= height < MATRIX_DESIGNED_SIZE[1]:
+        top, preview = 4, height - 4 - 40 - 32
+        chooser_top = 4
+    else:
+        return None
+    return {
+        "chooser": (8 + 80, chooser_top + 12),
+        "first picture": (392 + 42, top + 30),
+        "scroll left": (392 + 220 + 20, top + 200 + 6 + 24 + 36 + 16),
+        "preview": (8 + 60, preview + 14),
+    }
 
 
 def xdotool(*arguments):
@@ -243,16 +264,18 @@ def matrix_preview_steps():
             return "keys " + " ".join(names)
         return press
 
-    def in_editor(at, what):
+    def in_editor(control, what):
         def click():
             place = matrix_editor_place()
             if place is None:
                 return None
             left, top, width, height = place
-            if (width, height) != MATRIX_EDITOR_SIZE:
-                print(f"measure-run: the matrix editor is {width} x {height}, not laid out as designed;"
-                      f" {what} not clicked", file=sys.stderr)
+            points = matrix_editor_points(width, height)
+            if points is None:
+                print(f"measure-run: the matrix editor is {width} x {height}, a layout these steps"
+                      f" do not know; {what} not clicked", file=sys.stderr)
                 return None
+            at = points[control]
             click_at(left + at[0], top + at[1])
             return what
         return click
@@ -265,11 +288,11 @@ def matrix_preview_steps():
         # Editor", the second "Vesko Matrix ".
         (12.0, keys("Down", "Down", "Right")),
         (12.5, keys("Down", "Return")),
-        (14.5, in_editor(MATRIX_CHOOSER, '"Select Matrix Here"')),
+        (14.5, in_editor("chooser", '"Select Matrix Here"')),
         (15.5, keys("Down", "Return")),
-        (16.5, in_editor(MATRIX_FIRST_PICTURE, "the library's picture")),
-        (17.5, in_editor(MATRIX_SCROLL_LEFT, "the scroll to the left")),
-        (18.5, in_editor(MATRIX_PREVIEW, '"Preview"')),
+        (16.5, in_editor("first picture", "the library's picture")),
+        (17.5, in_editor("scroll left", "the scroll to the left")),
+        (18.5, in_editor("preview", '"Preview"')),
     ]
 
 
