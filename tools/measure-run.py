@@ -730,8 +730,9 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    gui_share, gui_wakes = dict(shares).get("GUI thread", (0.0, 0.0))
-    sender_share = dict(shares).get("output sender", (0.0, 0.0))[0]
+    by_thread = dict(shares)
+    gui_share, gui_wakes = by_thread.get("GUI thread", (0.0, 0.0))
+    sender_share = by_thread.get("output sender", (0.0, 0.0))[0]
     print(f"summary: mode={args.mode + ('-still' if still else '') + ('-held' if held else '') + (f'-{args.heads}heads' if args.heads else '') + ('-loop' if args.woken_loop else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" missed={'-' if args.idle else max(missed_by_universe)}"
