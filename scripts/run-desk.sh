@@ -28,13 +28,16 @@ mkdir -p "$home"
 # old executable keeps running.
 # The media module always goes beside the executable, where the desk looks for it, and
 # the desk's two libraries with it where the build shares them (every preset but
-# release, which links them in). Those a shared build left there before would only
-# mislead whoever looks into the folder.
-rm -f "$home/libquillmora_foundation.so" "$home/libquillmora_desk.so"
+# release, which links them in).
 for lib in "build/$preset/src/"libquillmora_*.so; do
     [[ -e "$lib" ]] && install -m 644 "$lib" "$home/"
 done
 install -m 755 "build/$preset/src/quillmora" "$home/quillmora"
+# Libraries a shared build left there before would only mislead whoever looks into the
+# folder; they go once the executable that does without them is in place.
+for stale in foundation desk; do
+    [[ -e "build/$preset/src/libquillmora_$stale.so" ]] || rm -f "$home/libquillmora_$stale.so"
+done
 cp -R -n resources/. "$home/"
 echo "Quillmora program folder: $home"
 cd "$home"
