@@ -21,6 +21,12 @@ steady run starts a second after the step's fade time and is read as an idle one
 floor: not the desk but bench/output_floor, one thread sending the same fade through the
 desk's Art-Net output at the tick's instants and nothing else: what this machine gives any
 sender at this moment, the floor beside which the desk's figures are read.
+
+The listener reads its socket every --listen-every milliseconds (100 by default) rather
+than at each frame: a node on stage is another machine, and a listener that slept in the
+kernel at every frame would have the desk's sender wake it at each send, a cost the desk
+never pays on a network. The kernel stamps each packet as it arrives, so the intervals are
+the same to the microsecond; the packets the socket had no room for are counted (drops).
 """
 import argparse
 import ctypes
@@ -41,6 +47,7 @@ ARTNET_PORT = 6454
 # Linux: the kernel stamps each datagram with its arrival (CLOCK_REALTIME, a timespec), so a
 # receiver that is itself kept waiting on a busy machine still measures the sender.
 SO_TIMESTAMPNS = 35
+SO_RCVBUFFORCE = 33
 TIMESPEC = struct.Struct("@qq")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -118,6 +125,16 @@ def rss_mib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024.0
     return 0.0
+
+
+def udp_receive_drops():
+    """Datagrams this network namespace's UDP sockets had no room for, since it was made."""
+    try:
+        with open("/proc/net/snmp") as f:
+            rows = [line.split() for line in f if line.startswith("Udp:")]
+        return int(rows[1][rows[0].index("RcvbufErrors")])
+    except (OSError, IndexError, ValueError):
+        return 0
 
 
 SCHED_FIFO, SCHED_RR = 1, 2
@@ -427,6 +444,8 @@ def main():
     parser.add_argument("--settle", type=float, default=5.0,
                         help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
+    parser.add_argument("--listen-every", type=float, default=100.0,
+                        help="milliseconds between the listener's reads of its socket; 0 reads at each frame")
     parser.add_argument("--heads", type=int, default=0,
                         help="the show is that many moving heads running a circle, not the dimmers' fade")
     args = parser.parse_args()
@@ -449,7 +468,12 @@ def main():
     dismissed = 0 if can_click and args.mode != "floor" else 2
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4 << 20)
+    # Room for every frame between two reads (64 universes fill about 1.5 MiB in 100 ms):
+    # a namespace's root may pass the system's limit, anyone else gets what it allows.
+    try:
+        sock.setsockopt(socket.SOL_SOCKET, SO_RCVBUFFORCE, 8 << 20)
+    except OSError:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
     sock.bind(("127.0.0.1", ARTNET_PORT))
     sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
     sock.setblocking(False)
@@ -488,6 +512,7 @@ def main():
     steady_at = None
     steady_cpu = steady_rss = None
     steady_threads = {}
+    drops_at_start = udp_receive_drops()
     deadline = started + args.seconds
     packets = 0
     changes, last_level = 0, -1  # of channel 1: the fade runs
@@ -556,6 +581,9 @@ def main():
             if not shot_taken and steady_at is not None and now - steady_at > 10:
                 shot_taken = True
                 subprocess.run(["import", "-window", "root", args.shot], check=False)
+            if args.listen_every > 0 and ready_at is not None:
+                # Asleep outside the socket's wait, so that no frame's arrival wakes it.
+                time.sleep(max(0.0, min(args.listen_every / 1000.0, deadline - now)))
             ready, _, _ = select.select([sock] + ([view] if view else []), [], [], max(0.0, min(0.5, deadline - now)))
             if view:
                 view.read()
@@ -602,6 +630,7 @@ def main():
             view.read()
             view.close()
         load_at_end = os.getloadavg()[0]
+        drops = udp_receive_drops() - drops_at_start
         alive = desk.poll() is None
         end_cpu = cpu_seconds(desk.pid) if alive else None
         end_threads = thread_cpu_seconds(desk.pid) if alive else {}
@@ -726,6 +755,9 @@ def main():
               f" ({max(late_by_universe)} in the worst universe)")
         print(f"missed: {sum(missed_by_universe)} instants without a frame (intervals of 1.5 ticks"
               f" or more) in all universes ({max(missed_by_universe)} in the worst universe)")
+    every = f"every {args.listen_every:.0f} ms" if args.listen_every > 0 else "at each frame"
+    print(f"listener: read its socket {every}; {drops} packets found no room in it"
+          + (" (lost to the figures: read more often)" if drops else ""))
     cores = os.cpu_count() or 1
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
@@ -739,7 +771,7 @@ def main():
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f}"
           f" gui={gui_share:.2f} sender={sender_share:.2f}"
           f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
-          f" wakes={gui_wakes:.1f}"
+          f" wakes={gui_wakes:.1f} drops={drops}"
           + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
           + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
     return 0
