@@ -468,8 +468,9 @@ def main():
     dismissed = 0 if can_click and args.mode != "floor" else 2
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    # Room for every frame between two reads (64 universes fill about 1.5 MiB in 100 ms):
-    # a namespace's root may pass the system's limit, anyone else gets what it allows.
+    # Room for every frame between two reads (64 universes send 320 packets in 100 ms, each
+    # taking a few kB of the buffer's room): a namespace's root may pass the system's limit,
+    # anyone else gets what it allows, and the drops say whether it was enough.
     try:
         sock.setsockopt(socket.SOL_SOCKET, SO_RCVBUFFORCE, 8 << 20)
     except OSError:
