@@ -292,6 +292,15 @@ struct PaintOrder {
     uint32_t at;
 };
 
+// A primitive of the frame in the order made: a slot of the list made, or a kept fixture's
+// part with this frame's colour and texture.
+struct MadeEntry {
+    const DrawPrimitive *part;
+    size_t slot;
+    Rgba colour;
+    int32_t texture;
+};
+
 struct FrameCache::Kept {
     ViewKey view;
     bool any = false;
@@ -301,6 +310,7 @@ struct FrameCache::Kept {
     // frame to frame, so that a frame of the same things allocates nothing for them.
     std::vector<DrawPrimitive> made;
     std::vector<PaintOrder> order;
+    std::vector<MadeEntry> entries;
 };
 
 FrameCache::FrameCache()
@@ -340,6 +350,7 @@ public:
             kept_->any = true;
             kept_->taken = 0;
             kept_->fixtures.resize(scene.fixtures.size());
+            kept_->entries.clear();
         }
     }
 
@@ -361,8 +372,11 @@ public:
         std::vector<PaintOrder> scratch;
         std::vector<PaintOrder> &order = kept_ ? kept_->order : scratch;
         order.clear();
-        for (size_t i = 0; i < made_; ++i)
-            order.push_back({out_[i].layer, out_[i].depth, uint32_t(i)});
+        order.reserve(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const DrawPrimitive &p = primitiveOf(entries_[i]);
+            order.push_back({p.layer, p.depth, uint32_t(i)});
+        }
         std::sort(order.begin(), order.end(), [](const PaintOrder &a, const PaintOrder &b) {
             if (a.layer != b.layer)
                 return a.layer < b.layer;
@@ -370,12 +384,18 @@ public:
                 return a.depth > b.depth;
             return a.at < b.at;
         });
-        into.resize(made_);
-        for (size_t k = 0; k < made_; ++k) {
-            if (kept_)
-                into[k] = out_[order[k].at];
-            else
-                into[k] = std::move(out_[order[k].at]);
+        into.resize(entries_.size());
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            const MadeEntry &e = entries_[order[k].at];
+            if (e.part) {
+                into[k] = *e.part;
+                into[k].colour = e.colour;
+                into[k].texture = e.texture;
+            } else if (kept_) {
+                into[k] = out_[e.slot];
+            } else {
+                into[k] = std::move(out_[e.slot]);
+            }
         }
     }
 
@@ -492,23 +512,34 @@ private:
         for (const FixturePart &part : k.parts) {
             if (level <= 0 && (part.role == FixturePart::Role::Beam || part.role == FixturePart::Role::Pool))
                 continue; // a light that is out casts no beam
-            DrawPrimitive &p = slot();
-            p = part.primitive;
+            Rgba colour;
+            int32_t texture = part.primitive.texture;
             switch (part.role) {
             case FixturePart::Role::Body:
-                p.colour = shaded(body, part.shade);
+                colour = shaded(body, part.shade);
                 break;
             case FixturePart::Role::Lens:
-                p.colour = lens;
+                colour = lens;
                 break;
             case FixturePart::Role::Beam:
-                p.colour = {
+                colour = {
                     light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
                 break;
             case FixturePart::Role::Pool:
-                p.texture = f.gobo;
-                p.colour = {light.r, light.g, light.b, level};
+                texture = f.gobo;
+                colour = {light.r, light.g, light.b, level};
                 break;
+            }
+            if (kept_) {
+                // The part stays where the fixture keeps it until the frame is ordered, and is
+                // copied once, into its place: a rig of thousands of fixtures spends its frame
+                // on copies otherwise.
+                entries_.push_back({&part.primitive, 0, colour, texture});
+            } else {
+                DrawPrimitive &p = slot();
+                p = part.primitive;
+                p.colour = colour;
+                p.texture = texture;
             }
         }
         if (level > 0 && k.landed) {
@@ -825,11 +856,14 @@ private:
     Vec3 eye_;
     std::array<Surface, 6> surfaces_;
     std::array<bool, 6> visible_ {};
+    const DrawPrimitive &primitiveOf(const MadeEntry &e) const { return e.part ? *e.part : out_[e.slot]; }
+
     // The next primitive's slot in the list made.
     DrawPrimitive &slot()
     {
         if (made_ == out_.size())
             out_.emplace_back();
+        entries_.push_back({nullptr, made_, {}, 0});
         return out_[made_++];
     }
 
@@ -837,6 +871,8 @@ private:
     std::vector<DrawPrimitive> own_;
     std::vector<DrawPrimitive> &out_ = kept_ ? kept_->made : own_;
     size_t made_ = 0;
+    std::vector<MadeEntry> ownEntries_;
+    std::vector<MadeEntry> &entries_ = kept_ ? kept_->entries : ownEntries_;
     std::vector<Landing> landings_;
     std::vector<Caster> casters_;
 };
