@@ -14,9 +14,14 @@ SceneFrameWorker::SceneFrameWorker(Mode mode)
     , images_(std::make_unique<SceneImages>())
 {
     if (mode_ == Mode::Threaded) {
-        // Reserved, the loop starts at once even when the pool's threads are all busy, and
-        // takes no thread from the pool's own count of work.
+        // Reserved, the loop starts at once even when the pool's threads are all busy. It
+        // holds its thread for as long as the view is open, and QPainter on the GUI thread
+        // waits for the pool to paint the parts of a large fill: the pool is given one
+        // thread more for the loop's time, or on a computer with one processor the pool's
+        // only thread would be the loop's and the first large fill would hold the GUI
+        // thread, and the output's ticks with it, for good.
         QThreadPool *pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(pool->maxThreadCount() + 1);
         pool->reserveThread();
         pool->startOnReservedThread([this] {
             run();
@@ -35,8 +40,12 @@ SceneFrameWorker::~SceneFrameWorker()
     }
     wake_.notify_one();
     if (mode_ == Mode::Threaded) {
-        std::unique_lock lock(mutex_);
-        endedWake_.wait(lock, [this] { return ended_; });
+        {
+            std::unique_lock lock(mutex_);
+            endedWake_.wait(lock, [this] { return ended_; });
+        }
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(pool->maxThreadCount() - 1);
     }
 }
 

@@ -33,7 +33,8 @@ struct SceneImages;
 // into parts for that pool's threads unless it paints on one of them: from a thread of its
 // own, the 128 moving heads of a show woke the pool's threads thousands of times a second,
 // for parts too small to pay for the waking. On a pool thread a frame is painted by its
-// thread alone and the other threads sleep.
+// thread alone and the other threads sleep. The pool has one thread more while the worker
+// holds its own, so that the GUI thread's large fills always find the pool's threads.
 class SceneFrameWorker {
 public:
     enum class Mode { Threaded, Manual };
