@@ -34,18 +34,24 @@ SceneFrameWorker::SceneFrameWorker(Mode mode)
 
 SceneFrameWorker::~SceneFrameWorker()
 {
+    stop();
+}
+
+void SceneFrameWorker::stop()
+{
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
-    if (mode_ == Mode::Threaded) {
+    if (mode_ == Mode::Threaded && !poolGivenBack_) {
         {
             std::unique_lock lock(mutex_);
             endedWake_.wait(lock, [this] { return ended_; });
         }
         QThreadPool *pool = QThreadPool::globalInstance();
         pool->setMaxThreadCount(pool->maxThreadCount() - 1);
+        poolGivenBack_ = true;
     }
 }
 

@@ -73,6 +73,12 @@ public:
     // GUI thread: the refresh rate of the display the view is on.
     void setRefreshRate(double hz);
 
+    // GUI thread: the loop ends (a frame under way is finished first) and its thread and
+    // the pool's count go back to the pool; nothing is drawn after. The application's end
+    // waits for every thread of the pool, so the desk's end stops the worker of a view
+    // still open. The destructor stops it too.
+    void stop();
+
     // Manual mode: draws the waiting copy, if any, on the caller's thread; false when none
     // was waiting.
     bool drawPending();
@@ -106,6 +112,8 @@ private:
     // The drawing loop has returned (Threaded): the pool thread no longer touches this.
     bool ended_ = false;
     std::condition_variable endedWake_;
+    // The loop's thread and the pool's extra count are given back (GUI thread).
+    bool poolGivenBack_ = false;
     // Which values keepLastOfEach met already (GUI thread).
     std::vector<bool> seen_;
     // The scene as the drawing thread last drew it, its own copy.

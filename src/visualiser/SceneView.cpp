@@ -6,6 +6,7 @@
 #include "visualiser/model/KeptScene.h"
 #include "visualiser/model/VisualiserLayout.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -139,6 +140,11 @@ SceneView::SceneView(QWidget *parent)
     timer_.setInterval(kRepaintMs);
     connect(&timer_, &QTimer::timeout, this, &SceneView::showLatest);
     timer_.start();
+    // The desk's windows outlive its event loop, and the application's end waits for the
+    // pool's threads: a view still open when the desk ends lets go of its thread first, or
+    // the desk would never end.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { worker_->stop(); });
 }
 
 // The worker goes first: no frame is drawn or announced for a view being taken down.

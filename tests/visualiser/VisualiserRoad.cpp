@@ -25,6 +25,7 @@
 #include "scheduler/model/ScheduleFile.h"
 #include "show/DialogConfirm.h"
 #include "show/ShowManagement.h"
+#include "show/Shutdown.h"
 #include "support/PatchHelpers.h"
 #include "support/RecordingVisualiser.h"
 #include "support/ThreeDsBytes.h"
@@ -52,6 +53,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -823,6 +826,35 @@ TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsR
         EXPECT_FLOAT_EQ(shownEnds[i].x, nowEnds[i].x) << "beam " << i + 1;
         EXPECT_FLOAT_EQ(shownEnds[i].y, nowEnds[i].y) << "beam " << i + 1;
     }
+}
+
+// The desk ended with the view open, as the operator ends it: the top bar's close and "Yes"
+// end the event loop, and the application's end waits for every thread of Qt's global pool.
+// The view's drawing thread is one of them, so the view lets go of it as the loop ends, or
+// the desk never ended (its windows gone, the process left waiting).
+TEST_F(VisualiserRoadTest, TheDeskEndsWithTheViewOpen)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    SceneView::setWorkerMode(SceneFrameWorker::Mode::Threaded);
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    ASSERT_TRUE(w.sceneView);
+    EXPECT_EQ(pool->maxThreadCount(), threads + 1) << "the view's thread is given back to the pool's count";
+
+    desk().showChanged = false;
+    desk().sequenceCreated = false;
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Yes);
+    bool ended = false;
+    QTimer::singleShot(0, [] { RoadRig::click(frmTop::instance().cmdTop[0]); });
+    // A close that did not end the loop is reported, not waited for.
+    QTimer::singleShot(15000, [] { QCoreApplication::exit(1); });
+    ended = QApplication::exec() == 0;
+    EXPECT_TRUE(ended) << "the close and Yes did not end the event loop";
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+    EXPECT_TRUE(pool->waitForDone(10000)) << "a thread of the pool is still held: the desk's end would wait for good";
+    EXPECT_EQ(pool->maxThreadCount(), threads);
 }
 
 // While the layout stands the view hands its worker only the live values, and the worker's
