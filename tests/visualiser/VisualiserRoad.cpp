@@ -846,14 +846,17 @@ TEST_F(VisualiserRoadTest, TheDeskEndsWithTheViewOpen)
     desk().sequenceCreated = false;
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::Yes);
-    bool ended = false;
     QTimer::singleShot(0, [] { RoadRig::click(frmTop::instance().cmdTop[0]); });
     // A close that did not end the loop is reported, not waited for.
-    QTimer::singleShot(15000, [] { QCoreApplication::exit(1); });
-    ended = QApplication::exec() == 0;
+    QTimer notEnded;
+    notEnded.setSingleShot(true);
+    QObject::connect(&notEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    notEnded.start(15000);
+    const bool ended = QApplication::exec() == 0;
     EXPECT_TRUE(ended) << "the close and Yes did not end the event loop";
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
-    EXPECT_TRUE(pool->waitForDone(10000)) << "a thread of the pool is still held: the desk's end would wait for good";
+    EXPECT_TRUE(pool->waitForDone(10000))
+        << "a thread of the pool is still held: the desk's end would wait for good";
     EXPECT_EQ(pool->maxThreadCount(), threads);
 }
 
