@@ -840,7 +840,8 @@ TEST_F(VisualiserRoadTest, TheDeskEndsWithTheViewOpen)
     hangTheHeads();
     ovixVisualizerForm &w = open3D();
     ASSERT_TRUE(w.sceneView);
-    EXPECT_EQ(pool->maxThreadCount(), threads + 1) << "the view's thread is given back to the pool's count";
+    EXPECT_EQ(pool->maxThreadCount(), threads + 1)
+        << "the pool has one thread more while the view holds its own";
 
     desk().showChanged = false;
     desk().sequenceCreated = false;
