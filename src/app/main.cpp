@@ -1,4 +1,5 @@
 // The desk program: one GUI process, one main window that frames the others.
+#include "programming/Main.h"
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
 #include "engine/frmPlayBackManager.h"
@@ -15,6 +16,7 @@
 #include "platform/QtScreenSample.h"
 #include "platform/RtMidiDevices.h"
 #include "platform/SystemNetworkAddresses.h"
+#include "platform/TerminationSignals.h"
 #include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
 #include "platform/model/PowerControl.h"
@@ -74,12 +76,27 @@ int main(int argc, char **argv)
     // Room for the desk's channels as they stand; each resize of the universes reserves anew.
     sender.reserve(quill::desk().channelCount);
     sender.start(manager.HiResTimer1.interval());
+    // The computer's end (a shutdown, a logout, a kill) ends the desk in order, without a
+    // question. Before the start-up road is through there is no panel to end it yet: the
+    // road's own waits are left, and the end follows once it is through. The loop is left
+    // even when a step of the end failed: the computer is going either way.
+    bool deskUp = false;
+    const quill::TerminationSignals systemEnd([&deskUp] {
+        if (deskUp)
+            quill::Main::instance().endForTheSystem();
+        QCoreApplication::exit(0);
+    });
     quill::StartupRoad road;
     if (road.run() == quill::StartupRoad::Outcome::AnotherInstance) {
         sender.stop();
         return 0;
     }
-    const int result = QApplication::exec();
+    deskUp = true;
+    int result = 0;
+    if (quill::TerminationSignals::requested())
+        quill::Main::instance().endForTheSystem();
+    else
+        result = QApplication::exec();
     // However the loop ended, nothing the desk wrote behind stays unwritten.
     quill::iniWriteBehind().flushAll();
     // The last levels handed over leave before the interfaces and the sockets go.

@@ -174,6 +174,11 @@ void Main::closeProgram(bool click, const QString &startNew)
 {
     startup->closeProgram(click, startNew);
 }
+
+void Main::endForTheSystem()
+{
+    startup->endForTheSystem();
+}
 // END start-up members
 
 // BEGIN fixture layout members

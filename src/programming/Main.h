@@ -107,6 +107,8 @@ public:
     PanelStartup *startup = nullptr;
     // The one way the desk ends (the top bar, the main window, the shutdown).
     void closeProgram(bool click, const QString &startNew);
+    // The computer ends the desk: the orderly end without a question (PanelStartup).
+    void endForTheSystem();
     // The panel's pop-up menus and their commands.
     class PanelMenus;
     PanelMenus &menus() const { return *menus_; }

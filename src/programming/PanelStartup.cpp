@@ -118,6 +118,18 @@ bool PanelStartup::confirmClose()
 
 void PanelStartup::closeProgram(bool click, const QString &startNew)
 {
+    close({click, startNew});
+}
+
+void PanelStartup::endForTheSystem()
+{
+    shutdown::Request request;
+    request.fromTheSystem = true;
+    close(request);
+}
+
+void PanelStartup::close(const shutdown::Request &request)
+{
     DeskState &d = desk();
     Main &panel = panel_;
     shutdown::Actions actions;
@@ -160,7 +172,7 @@ void PanelStartup::closeProgram(bool click, const QString &startNew)
     // main window's, the top bar's) belong to the same close: nothing is asked again.
     if (programEnding_)
         return;
-    const shutdown::Outcome outcome = shutdown::closeProgram({click, startNew},
+    const shutdown::Outcome outcome = shutdown::closeProgram(request,
         {panel.userMode, d.showChanged, d.sequenceCreated, d.currentPlayback, panel.DMXDongle(),
             panel.artNetEnabled(), d.oneConsole},
         actions, iniFilePath());

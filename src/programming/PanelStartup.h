@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/Shutdown.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,9 @@ public:
     void disableSaveMenu(bool enable);
     // The one way the desk ends: save questions, the panel's place, the quit question.
     void closeProgram(bool click, const QString &startNew);
+    // The computer ends the desk (its shutdown, a logout, a kill): the same orderly end
+    // without a question (shutdown::Request::fromTheSystem).
+    void endForTheSystem();
     // True on Yes to "Are you sure you want to quit program and stop all running sequences".
     bool confirmClose();
     // The "Quit" item of the file menu; it does nothing, the top bar's close button quits.
@@ -28,6 +33,7 @@ public:
     void dropFiles(const QStringList &paths);
 
 private:
+    void close(const shutdown::Request &request);
     // Another window becoming active stores the panel's place.
     void storePlaceOnDeactivation();
 

@@ -70,11 +70,13 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
 {
     // A second close request while this one waits on its questions (the window's close
     // button pressed again, the top bar's close) must not put them again on top of them.
+    // The system's end does not wait for those answers: it ends the loops they wait in.
     static bool closing = false;
-    if (closing)
+    if (closing && !request.fromTheSystem)
         return Outcome::Cancelled;
+    const bool wasClosing = closing;
     closing = true;
-    const auto reset = qScopeGuard([] { closing = false; });
+    const auto reset = qScopeGuard([wasClosing] { closing = wasClosing; });
     try {
         miscGlobalFunctions::writeIniString(iniPath, QStringLiteral("Interface"), QStringLiteral("On"),
             flags.dmxDongle ? QStringLiteral("7") : QStringLiteral("0"));
@@ -86,10 +88,11 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
 
         // Each question stands for its own work: saving or dropping the show does not
         // answer for the sequence, and a Cancel ends the close before the next question.
+        const bool ask = request.click && !request.fromTheSystem;
         bool goOn = true;
-        if (flags.showChanged && request.click)
+        if (flags.showChanged && ask)
             goOn = askToSave(flags.showChanged, kShowQuestion, kShowQuestionTitle, actions.saveShow);
-        if (goOn && flags.sequenceCreated && request.click) {
+        if (goOn && flags.sequenceCreated && ask) {
             const int32_t playback = flags.currentPlayback;
             goOn = askToSave(flags.sequenceCreated, kSequenceQuestion, kSequenceQuestionTitle,
                 [&actions, playback] { return actions.saveSequence && actions.saveSequence(playback); });
@@ -97,15 +100,17 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
 
         call(actions.savePanelPosition);
 
-        if (!goOn || flags.showChanged || flags.sequenceCreated)
-            return Outcome::Cancelled;
+        if (!request.fromTheSystem) {
+            if (!goOn || flags.showChanged || flags.sequenceCreated)
+                return Outcome::Cancelled;
 
-        if (!request.startNew.isEmpty())
-            showMessage(kUpdateNotStarted + request.startNew);
+            if (!request.startNew.isEmpty())
+                showMessage(kUpdateNotStarted + request.startNew);
 
-        if (dialogs().messageBox(kQuitQuestion, MsgButtons::YesNo, {}, MsgIcon::Question)
-            != DialogAnswer::Yes)
-            return Outcome::Declined;
+            if (dialogs().messageBox(kQuitQuestion, MsgButtons::YesNo, {}, MsgIcon::Question)
+                != DialogAnswer::Yes)
+                return Outcome::Declined;
+        }
 
         call(actions.stopPlaybacks);
         if (flags.artNetEnabled)
@@ -115,7 +120,7 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
         // The last levels written behind land before the program goes.
         iniWriteBehind().flushAll();
         // Only a desk that is the whole console switches its computer off with it.
-        if (flags.oneConsole)
+        if (flags.oneConsole && !request.fromTheSystem)
             powerControl().powerOff();
         call(actions.endProgram);
         return Outcome::Ended;

@@ -37,6 +37,12 @@ struct Actions {
 struct Request {
     bool click = true; // the save questions may be asked (every caller passes True)
     QString startNew; // a downloaded setup program, empty for a normal close
+    // The computer's own end (its shutdown, the operator's logout, a kill): no one is
+    // there to answer, and the computer goes whatever the desk says. Nothing is asked and
+    // nothing the operator did not save is saved; the rest of the orderly end runs, so the
+    // levels written behind and the live masters' settings are kept. The desk never
+    // switches the computer off for it.
+    bool fromTheSystem = false;
 };
 
 // The desk state the close reads and clears.
@@ -59,7 +65,8 @@ enum class Outcome {
 
 // The whole close: [Interface] "On", the save questions (only in "Programmer/User"), the
 // panel's place, the quit question, and on Yes the orderly end; in one-console mode the
-// computer is then switched off through the power interface.
+// computer is then switched off through the power interface. The system's end skips the
+// questions and the switch-off, and runs even while an operator's close is asking.
 Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &actions, const QString &iniPath);
 
 // How the process ends once the close is confirmed: the application's event loop is left.

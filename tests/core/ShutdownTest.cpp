@@ -2,6 +2,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/ShowFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "programming/Main.h"
@@ -299,4 +300,46 @@ TEST_F(ShutdownTest, ASaveThatWritesNothingKeepsTheWorkAndTheProgram)
     EXPECT_TRUE(desk().showChanged);
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(desk().fixtureCount, 1);
+}
+
+// The computer ends the desk (main() hands its SIGTERM, SIGHUP and SIGINT here): nothing is
+// asked, the show and the sequence nobody saved stay unsaved, the values written behind
+// land, and even a one-console desk leaves the computer's power to the computer. It also
+// ends a desk whose operator's close is still asking.
+TEST_F(ShutdownTest, TheComputersEndAsksNothingSavesNothingUnsavedAndNeverSwitchesOff)
+{
+    Main &panel = Main::instance();
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    ASSERT_EQ(panel.userMode, userModes::kProgrammerUser);
+    desk().showChanged = true;
+    desk().sequenceCreated = true;
+    desk().oneConsole = true;
+    const QString pageFile = programPath(QStringLiteral("Page.ini"));
+    iniWriteBehind().setValue(
+        pageFile, QStringLiteral("Group 1"), QStringLiteral("SubMaster"), QStringLiteral("77"));
+
+    panel.endForTheSystem();
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(power_->powerOffs, 0);
+    EXPECT_TRUE(desk().showChanged) << "the show was not saved";
+    EXPECT_TRUE(desk().sequenceCreated) << "the sequence was not saved";
+    EXPECT_EQ(IniFile::readString(pageFile, "Group 1", "SubMaster", "?"), QStringLiteral("77"));
+    EXPECT_EQ(IniFile::readString(iniPath(), "Interface", "On", "?"), QStringLiteral("0"));
+}
+
+TEST_F(ShutdownTest, TheComputersEndComesThroughWhileTheOperatorsCloseIsAsking)
+{
+    Main &panel = Main::instance();
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    desk().oneConsole = true;
+    dialogs().whileShowing([&panel](const test::ScriptedDialogService::Shown &) { panel.endForTheSystem(); });
+    dialogs().answer(A::No);
+    panel.closeProgram(true, {});
+    dialogs().whileShowing({});
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(power_->powerOffs, 0);
 }

@@ -1363,9 +1363,10 @@ void VisualiserRoadTest::viewOpensBelowTheButtonDesk(bool titleBar)
     EXPECT_FALSE(inProgramming.intersects(onScreen(&frmPalettes::instance()))) << "over the palette";
     EXPECT_FALSE(inProgramming.intersects(onScreen(&Main::instance()))) << "over the programming panel";
     // The mode's main window maximised again: the place below the desk is over the panel.
-    if (!titleBar)
+    if (!titleBar) {
         EXPECT_EQ(inProgramming.left(), onScreen(&frmPalettes::instance()).right() + 1)
             << "beside the palette";
+    }
 }
 
 // A place kept from a bigger screen, below that screen's button desk: brought onto this

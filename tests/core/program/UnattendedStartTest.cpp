@@ -1,8 +1,10 @@
 // The program itself, started with nobody at the desk: its own program folder, the
 // offscreen platform, and a start-up show that does not load or is missing. The desk must come up and
-// send Art-Net to 127.0.0.1 while its messages wait for someone to press OK. The test runs
+// send Art-Net to 127.0.0.1 while its messages wait for someone to press OK, and end in
+// order when the computer ends it (a shutdown's SIGTERM) while they wait. The test runs
 // in a network namespace of its own (tests/support/private-network.sh), so that it can take
 // the Art-Net port on the loopback without meeting another test or anything outside.
+#include "core/IniFile.h"
 #include "platform/model/ArtNetOutput.h"
 #include "support/TestFiles.h"
 
@@ -13,9 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <sys/types.h>
 
 namespace {
 
@@ -36,12 +40,17 @@ struct DeskRun {
     qint64 firstFrameMs = -1;
     bool stillRunning = false;
     QByteArray said; // what the program wrote to its output
+    // How it ended once the signal came.
+    bool ended = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
 };
 
 // Starts the program in its folder as a desk with nobody at it and counts the ArtDmx
 // frames that reach 127.0.0.1 (up to three), with the time of the first one; the program
-// is killed afterwards, as a power cut would end it.
-DeskRun runUnattended(const QTemporaryDir &folder, const QString &program)
+// then gets the signal: SIGKILL as a power cut would end it, or the computer's own
+// requests to end it.
+DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int endSignal = SIGKILL)
 {
     DeskRun run;
     QUdpSocket receiver;
@@ -79,13 +88,45 @@ DeskRun runUnattended(const QTemporaryDir &folder, const QString &program)
         }
     }
     run.stillRunning = desk.state() == QProcess::Running;
-    desk.kill();
-    desk.waitForFinished(10000);
+    if (run.stillRunning)
+        ::kill(pid_t(desk.processId()), endSignal);
+    run.ended = desk.waitForFinished(20000);
+    if (!run.ended) {
+        desk.kill();
+        desk.waitForFinished(10000);
+    }
+    run.exitStatus = desk.exitStatus();
+    run.exitCode = desk.exitCode();
     run.said = desk.readAll();
     return run;
 }
 
 } // namespace
+
+// A desk in its own folder, with Art-Net on to 127.0.0.1 and a start-up show that does not
+// load; the program folder is the executable's own, so the program runs from a copy there.
+struct UnattendedFolder {
+    QTemporaryDir folder;
+    QString program;
+    QString iniPath;
+    QString showPath;
+    QByteArray settings = "[StartupConfig]\r\nFile=Gala.QCF\r\n"
+                          "[ArtNet]\r\nEnabled=True\r\nDestination=127.0.0.1\r\n";
+
+    bool make()
+    {
+        if (!folder.isValid())
+            return false;
+        program = folder.filePath(QStringLiteral("quillmora"));
+        iniPath = folder.filePath(QStringLiteral("quillmora.ini"));
+        showPath = folder.filePath(QStringLiteral("Configurations/Gala.QCF"));
+        if (!QFile::copy(QStringLiteral(QUILL_PROGRAM), program)
+            || !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+            return false;
+        quill::test::writeFile(iniPath, settings);
+        return QDir(folder.path()).mkpath(QStringLiteral("Configurations"));
+    }
+};
 
 // The start-up show named in quillmora.ini is damaged, or gone: the desk says so in boxes
 // (and asks for a show) only once its output runs, and Art-Net frames arrive while those
@@ -100,22 +141,15 @@ TEST(UnattendedStart, ADeskWithABadStartupShowSendsArtNetWithNoKeyPressed)
     };
     for (const Case &c : {Case {"Damaged", damaged}, Case {"Missing", std::nullopt}}) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        // The program folder is the executable's own: the program runs from a copy there.
-        const QString program = folder.filePath(QStringLiteral("quillmora"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_PROGRAM), program));
-        ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const QString iniPath = folder.filePath(QStringLiteral("quillmora.ini"));
-        const QByteArray settings = "[StartupConfig]\r\nFile=Gala.QCF\r\n"
-                                    "[ArtNet]\r\nEnabled=True\r\nDestination=127.0.0.1\r\n";
-        quill::test::writeFile(iniPath, settings);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Configurations")));
-        const QString showPath = folder.filePath(QStringLiteral("Configurations/Gala.QCF"));
+        UnattendedFolder desk;
+        ASSERT_TRUE(desk.make());
+        const QString &iniPath = desk.iniPath;
+        const QString &showPath = desk.showPath;
+        const QByteArray &settings = desk.settings;
         if (c.show)
             quill::test::writeFile(showPath, *c.show);
 
-        const DeskRun run = runUnattended(folder, program);
+        const DeskRun run = runUnattended(desk.folder, desk.program, SIGKILL);
         EXPECT_TRUE(run.stillRunning) << "the desk ended: " << run.said.toStdString();
         EXPECT_GE(run.frames, 3) << "no Art-Net from the desk in " << kPatienceMs
                                  << " ms: " << run.said.toStdString();
@@ -124,10 +158,46 @@ TEST(UnattendedStart, ADeskWithABadStartupShowSendsArtNetWithNoKeyPressed)
         if (c.show) {
             EXPECT_TRUE(quill::test::readFile(showPath) == *c.show) << "the show file stays as it was";
         } else {
-            EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+            EXPECT_EQ(QDir(desk.folder.filePath(QStringLiteral("Configurations"))).entryList(QDir::Files),
                 QStringList {})
                 << "no show is made in its place";
         }
         EXPECT_TRUE(quill::test::readFile(iniPath) == settings) << "the settings stay as they were";
+    }
+}
+
+// The computer ends the desk while its message about the start-up show waits for an OK:
+// a shutdown or logout (SIGTERM), the terminal it was started from closing (SIGHUP), Ctrl+C
+// there (SIGINT). Each ends it in order, as the operator's close does after Yes: the exit is
+// its own, the live masters' settings and the interface state land in quillmora.ini beside
+// what was there, its instance lock goes, and the show it could not load stays as it was.
+TEST(UnattendedStart, TheComputersEndEndsTheDeskInOrderWhileItsMessagesWait)
+{
+    const QByteArray damaged = QByteArrayLiteral("This is no show") + QByteArray(3000, '\x7f');
+    struct Case {
+        const char *name;
+        int signal;
+    };
+    for (const Case &c : {Case {"SIGTERM", SIGTERM}, Case {"SIGHUP", SIGHUP}, Case {"SIGINT", SIGINT}}) {
+        SCOPED_TRACE(c.name);
+        UnattendedFolder desk;
+        ASSERT_TRUE(desk.make());
+        quill::test::writeFile(desk.showPath, damaged);
+
+        const DeskRun run = runUnattended(desk.folder, desk.program, c.signal);
+        ASSERT_TRUE(run.stillRunning) << "the desk ended before the signal: " << run.said.toStdString();
+        ASSERT_TRUE(run.ended) << "the desk did not end within 20 s of the signal";
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << "the signal ended it on the spot";
+        EXPECT_EQ(run.exitCode, 0) << run.said.toStdString();
+        using quill::IniFile;
+        EXPECT_EQ(IniFile::readString(desk.iniPath, "Interface", "On", "?"), QStringLiteral("0"));
+        EXPECT_EQ(IniFile::readString(desk.iniPath, "Strobe", "Rate", "?"), QStringLiteral("100"))
+            << "the strobe's settings are kept as its window's unload keeps them";
+        EXPECT_EQ(
+            IniFile::readString(desk.iniPath, "StartupConfig", "File", "?"), QStringLiteral("Gala.QCF"));
+        EXPECT_EQ(
+            IniFile::readString(desk.iniPath, "ArtNet", "Destination", "?"), QStringLiteral("127.0.0.1"));
+        EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
+        EXPECT_TRUE(quill::test::readFile(desk.showPath) == damaged) << "the show file stays as it was";
     }
 }
