@@ -49,7 +49,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onRequest, QObject 
     notifier_ = std::make_unique<QSocketNotifier>(wakeRead, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::readRequests);
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = &onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;

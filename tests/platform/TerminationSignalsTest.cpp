@@ -12,7 +12,7 @@ namespace {
 // The handler the signal has now.
 void (*handlerOf(int signal))(int)
 {
-    struct sigaction now {};
+    struct sigaction now { };
     ::sigaction(signal, nullptr, &now);
     return now.sa_handler;
 }
