@@ -499,8 +499,13 @@ def main():
 
         def limit():
             resource.setrlimit(resource.RLIMIT_RTPRIO, (0, 0))
+    # The per-user store of window places lives in the run's folder: every run starts with
+    # the windows where a first start puts them, and what its orderly end stores stays there.
+    home = os.path.join(args.folder, "home")
+    os.makedirs(home, exist_ok=True)
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
     desk = subprocess.Popen(command, cwd=args.folder, stdout=log, stderr=subprocess.STDOUT,
-                            preexec_fn=limit)
+                            preexec_fn=limit, env=environment)
     first = {}  # universe -> first arrival, seconds after the start
     arrivals = {u: [] for u in range(args.universes)}
     ready_at = None  # every universe sent its first frame
