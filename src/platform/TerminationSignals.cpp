@@ -18,6 +18,7 @@ int wakeWrite = -1;
 int wakeRead = -1;
 volatile std::sig_atomic_t requestSeen = 0;
 std::array<struct sigaction, kSignals.size()> replaced {};
+std::array<bool, kSignals.size()> handled {};
 std::atomic<bool> watching {false};
 
 extern "C" void onTerminationSignal(int)
@@ -53,8 +54,14 @@ TerminationSignals::TerminationSignals(std::function<void()> onRequest, QObject 
     action.sa_handler = &onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &replaced[i]);
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        // A signal the desk was started to ignore stays ignored: "nohup quillmora" keeps the
+        // desk running when its terminal closes.
+        handled[i]
+            = ::sigaction(kSignals[i], nullptr, &replaced[i]) == 0 && replaced[i].sa_handler != SIG_IGN;
+        if (handled[i])
+            ::sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
@@ -62,7 +69,8 @@ TerminationSignals::~TerminationSignals()
     if (!notifier_)
         return;
     for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &replaced[i], nullptr);
+        if (handled[i])
+            ::sigaction(kSignals[i], &replaced[i], nullptr);
     notifier_.reset();
     ::close(wakeWrite);
     ::close(wakeRead);

@@ -18,7 +18,8 @@ namespace quill {
 // The handler resets itself (SA_RESETHAND): a second request, should the orderly end
 // hang, ends the program at once as before.
 //
-// One watcher at a time; its end puts back the handlers it replaced.
+// A signal ignored when the watcher comes (the desk started with nohup, say) stays
+// ignored. One watcher at a time; its end puts back the handlers it replaced.
 class TerminationSignals : public QObject {
 public:
     explicit TerminationSignals(std::function<void()> onRequest, QObject *parent = nullptr);

@@ -36,7 +36,7 @@ TEST(TerminationSignals, EachRequestReachesTheLoopOnceAndASecondOneIsTheSystemsA
 {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        const auto before = std::signal(signal, SIG_IGN);
+        const auto before = std::signal(signal, SIG_DFL);
         {
             int requests = 0;
             TerminationSignals watcher([&requests] {
@@ -44,6 +44,7 @@ TEST(TerminationSignals, EachRequestReachesTheLoopOnceAndASecondOneIsTheSystemsA
                 QCoreApplication::exit(7);
             });
             EXPECT_FALSE(TerminationSignals::requested());
+            ASSERT_NE(handlerOf(signal), SIG_DFL) << "raising it now would end the test";
             ASSERT_EQ(std::raise(signal), 0);
             EXPECT_TRUE(TerminationSignals::requested()) << "seen before any loop runs";
             EXPECT_EQ(requests, 0) << "nothing runs inside the handler";
@@ -51,7 +52,26 @@ TEST(TerminationSignals, EachRequestReachesTheLoopOnceAndASecondOneIsTheSystemsA
             EXPECT_EQ(loopUntilLeft(), 7);
             EXPECT_EQ(requests, 1);
         }
-        EXPECT_EQ(handlerOf(signal), SIG_IGN) << "the handler from before the watcher is back";
+        EXPECT_EQ(handlerOf(signal), SIG_DFL) << "the handler from before the watcher is back";
         std::signal(signal, before);
     }
+}
+
+// Started with nohup, the desk must outlive its terminal: a hang-up it was told to ignore
+// stays ignored, and the watcher's end leaves it so.
+TEST(TerminationSignals, ASignalTheDeskWasStartedToIgnoreStaysIgnored)
+{
+    const auto before = std::signal(SIGHUP, SIG_IGN);
+    {
+        int requests = 0;
+        TerminationSignals watcher([&requests] { ++requests; });
+        EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(TerminationSignals::requested());
+        EXPECT_EQ(requests, 0);
+        EXPECT_NE(handlerOf(SIGTERM), SIG_DFL) << "the others are still watched";
+    }
+    EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+    std::signal(SIGHUP, before);
 }
