@@ -1,6 +1,7 @@
 #include "visualiser/SceneView.h"
 
 #include "core/PathHelper.h"
+#include "platform/FreedMemory.h"
 #include "platform/model/Twips.h"
 #include "platform/model/Visualiser.h"
 #include "visualiser/model/KeptScene.h"
@@ -147,10 +148,14 @@ SceneView::SceneView(QWidget *parent)
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { worker_->stop(); });
 }
 
-// The worker goes first: no frame is drawn or announced for a view being taken down.
+// The worker goes first: no frame is drawn or announced for a view being taken down. Its
+// frames and copies lie in the arena of the pool thread it drew on: they are given back
+// to the system, not kept there until that thread draws another view (FreedMemory.h).
 SceneView::~SceneView()
 {
     worker_.reset();
+    shown_.reset();
+    giveFreedMemoryBack();
 }
 
 KeptScene *SceneView::scene()

@@ -41,19 +41,6 @@ constexpr int kTickMs = OutputClock::kDesignIntervalMs;
 constexpr int kMessagesPerMs = 50;
 constexpr auto kFlood = std::chrono::seconds(10);
 
-// The process's resident memory, from /proc/self/statm (its second field, in pages).
-int64_t residentBytes()
-{
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return -1;
-    long size = 0;
-    long resident = -1;
-    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
-    std::fclose(statm);
-    return read == 2 ? int64_t(resident) * sysconf(_SC_PAGESIZE) : -1;
-}
-
 // The flood a broken device or a loop between two programs sends: the wing's faders, its
 // fade-time knob and the grand master sweeping, its keys pressed and released, pitch wheels
 // and clocks.
