@@ -30,14 +30,8 @@ const QString kSetupPath = QStringLiteral("/") + update::kSetupFileName;
 // The resident memory of this process in kilobytes.
 qint64 residentKb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    const int64_t bytes = residentBytes();
+    return bytes < 0 ? -1 : bytes / 1024;
 }
 
 // The output clock's ticks while it is held: how many, the longest gap between two, and the
