@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/TicksFirst.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "show/WindowRegistry.h"
@@ -93,7 +94,9 @@ inline int runDeskBenchmarks(
     int argc, char **argv, std::unique_ptr<DialogService> dialogs, QString *folderPath = nullptr)
 {
     useOffscreenPlatform();
-    QApplication app(argc, argv);
+    // The desk's own application object (engine/model/TicksFirst.h); a benchmark that
+    // wants its asked ticks first follows its clock.
+    TicksFirstApplication<QApplication> app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;

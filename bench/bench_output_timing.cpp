@@ -1,18 +1,23 @@
 // When the frames leave, and what they carry: 16 and 64 universes of Art-Net to a receiver
 // on 127.0.0.1 on the real output clock (its precise timer at 25 ms, eight playbacks
-// mid-fade ticked through it), while the GUI thread is kept busy for 10 ms every 65 ms, as
-// a window that paints or parses too long would keep it. The intervals between frames are
-// reported as median, 99th percentile and longest, as the frames leave (the instant each
-// Art-Net flush begins) and as they arrive at a receiver thread (the kernel's arrival stamps
-// of universe 0, rx_): with the output sender sending (sender:1), with and without the
+// mid-fade ticked through it, and channel 1 stepping every tick so that the sender asks
+// for each tick), while the GUI thread is kept busy every 65 ms: for 10 ms in one event, as
+// a window that paints or parses too long would keep it (run:0), or by a run of 30
+// waiting events of 1 ms each, as a mode switch's window events keep it (run:1), with the
+// asked tick going ahead of the waiting events as in the desk (ticks_first:1) or waiting
+// behind them (ticks_first:0, for comparison). The intervals between frames are reported
+// as median, 99th percentile and longest, as the frames leave (the instant each Art-Net
+// flush begins) and as they arrive at a receiver thread (the kernel's arrival stamps of
+// universe 0, rx_): with the output sender sending (sender:1), with and without the
 // real-time priority it asks for (granted to root, or with the capability; rt_granted says
 // whether it got it), and with the output step sending from inside the tick (sender:0).
 // With the sender, the frames that repeated the tick of the frame before (repeated), the
 // ticks no frame carried (skipped), and the instants that sent nothing because the devices
-// were busy (dropped). Targets with the sender: no repeat and no skip, the 99th percentile
-// within 1 ms of 25 ms; no heap allocation in the steady run (allocations, on every thread
-// of the program: the ticks, the sender's instants, the event loop between them). Nothing
-// is asserted; each run takes the seconds given.
+// were busy (dropped). Targets with the sender and the ticks first: no repeat and no skip,
+// the 99th percentile within 1 ms of 25 ms; no heap allocation in the steady run
+// (allocations, on every thread of the program: the ticks, the sender's instants, the event
+// loop between them; run:1 counts the waiting events it posts). Nothing is asserted; each
+// run takes the seconds given.
 #include "AllocationCount.h"
 #include "BenchMain.h"
 #include "FadingPlayback.h"
@@ -22,6 +27,7 @@
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/OutputSender.h"
+#include "engine/model/TicksFirst.h"
 #include "platform/UdpArtNetOutput.h"
 #include "platform/model/ArtNetOutput.h"
 
@@ -51,6 +57,7 @@ using quill::bench::TimedArtNetOutput;
 constexpr int kTickMs = 25;
 constexpr int kBusyEveryMs = 65;
 constexpr int kBusyForMs = 10;
+constexpr int kRunOfEvents = 30;
 constexpr int32_t kPlaybacks = 8;
 
 class FadingEngines final : public quill::OutputClock::Engine {
@@ -65,10 +72,15 @@ public:
     {
         for (const auto &p : running_)
             benchmark::DoNotOptimize(p->engine.tick());
+        // The fades are long: most ticks move no level a step. Channel 1 steps on every
+        // tick, so the sender asks for each one (a still desk lets it go quiet, the ticks
+        // coming from the clock's timer, and a repeated frame would count for nothing).
+        quill::desk().dmxLevels[1] = int32_t(++ticks_ & 0xFF);
     }
 
 private:
     std::vector<std::unique_ptr<quill::bench::FadingPlayback>> running_;
+    uint32_t ticks_ = 0;
 };
 
 void spinFor(std::chrono::milliseconds busy)
@@ -77,15 +89,31 @@ void spinFor(std::chrono::milliseconds busy)
     while (SteadyClock::now() < until) { }
 }
 
+// Each event it gets keeps the GUI thread for a millisecond.
+class MillisecondEvents final : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        spinFor(std::chrono::milliseconds(1));
+        return true;
+    }
+};
+
 void BM_OutputTiming(benchmark::State &state)
 {
     const bool useSender = state.range(0) != 0;
     const bool realTime = state.range(1) != 0;
     const auto universes = int32_t(state.range(2));
     const int seconds = int(state.range(3));
+    const bool runOfEvents = state.range(4) != 0;
+    const bool ticksFirst = state.range(5) != 0;
     quill::resetDesk();
     int32_t channels = universes * quill::DeskState::kUniverseSize;
     quill::tables::redimForMoreUniverses(quill::desk(), channels);
+    // The channels in use, as a loaded show has them: the step sends (and compares) these.
+    quill::desk().channelCount = channels;
 
     LoopbackReceiver receiver(size_t(seconds) * 1000 / kTickMs * 2 + 256);
     if (!receiver.ok()) {
@@ -118,10 +146,20 @@ void BM_OutputTiming(benchmark::State &state)
     sender.reserve(channels);
     sender.setRealTimePriority(realTime);
 
+    quill::TicksFirst::follow(ticksFirst ? &clock : nullptr);
+
     QTimer busy;
     busy.setTimerType(Qt::PreciseTimer);
     busy.setInterval(kBusyEveryMs);
-    QObject::connect(&busy, &QTimer::timeout, [] { spinFor(std::chrono::milliseconds(kBusyForMs)); });
+    MillisecondEvents waiting;
+    QObject::connect(&busy, &QTimer::timeout, [runOfEvents, &waiting] {
+        if (!runOfEvents) {
+            spinFor(std::chrono::milliseconds(kBusyForMs));
+            return;
+        }
+        for (int i = 0; i < kRunOfEvents; ++i)
+            QCoreApplication::postEvent(&waiting, new QEvent(QEvent::User));
+    });
 
     QTimer settled;
     settled.setSingleShot(true);
@@ -168,6 +206,7 @@ void BM_OutputTiming(benchmark::State &state)
         state.counters["rt_granted"] = sender.realTimeGranted() ? 1.0 : 0.0;
     }
 
+    quill::TicksFirst::follow(nullptr);
     clock.removeEngine(&engines);
     {
         const quill::DmxOutputs::DeviceLock devices = outputs.lockDevices();
@@ -178,12 +217,14 @@ void BM_OutputTiming(benchmark::State &state)
     quill::resetDesk();
 }
 BENCHMARK(BM_OutputTiming)
-    ->ArgNames({"sender", "realtime", "universes", "seconds"})
-    ->Args({1, 1, 16, 8})
-    ->Args({1, 0, 16, 8})
-    ->Args({1, 1, 64, 8})
-    ->Args({1, 0, 64, 8})
-    ->Args({0, 0, 16, 5})
+    ->ArgNames({"sender", "realtime", "universes", "seconds", "run", "ticks_first"})
+    ->Args({1, 1, 16, 8, 0, 1})
+    ->Args({1, 0, 16, 8, 0, 1})
+    ->Args({1, 1, 64, 8, 0, 1})
+    ->Args({1, 0, 64, 8, 0, 1})
+    ->Args({0, 0, 16, 5, 0, 1})
+    ->Args({1, 0, 16, 8, 1, 1})
+    ->Args({1, 0, 16, 8, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

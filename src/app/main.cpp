@@ -3,7 +3,9 @@
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputClock.h"
 #include "engine/model/OutputSender.h"
+#include "engine/model/TicksFirst.h"
 #include "platform/DeskStyle.h"
 #include "platform/DesktopShellOpen.h"
 #include "platform/DragStart.h"
@@ -32,7 +34,10 @@ int main(int argc, char **argv)
     // The desk asks a run of its own for the sound inputs' names (platform/QtAudioInput.h).
     if (argc == 2 && std::strcmp(argv[1], quill::kListSoundInputsArgument) == 0)
         return quill::listSoundInputsMain(argc, argv);
-    QApplication app(argc, argv);
+    // A tick the output sender asks for runs between any two of the events waiting, not
+    // after all of them (engine/model/TicksFirst.h).
+    quill::TicksFirstApplication<QApplication> app(argc, argv);
+    quill::TicksFirst::follow(&quill::outputClock());
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
     // Every window the desk opens stands with its frame inside the screen's work area.

@@ -14,18 +14,23 @@
 #include "core/DeskTables.h"
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputClock.h"
+#include "engine/model/TicksFirst.h"
 #include "engine/model/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
 #include "support/Sanitizers.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quill {
@@ -122,6 +127,15 @@ protected:
         while (engines.ticks < n && std::chrono::steady_clock::now() < until)
             QCoreApplication::processEvents();
         return engines.ticks >= n;
+    }
+    // Waits, without handling an event, until the sender has asked the clock for a tick;
+    // false when it never did.
+    bool waitUntilAsked()
+    {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (!clock_.tickMayBeAsked() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return clock_.tickMayBeAsked();
     }
     // Handles the GUI thread's events until done() holds; false when it never did.
     template<class Done> bool pumpUntil(Done done)
@@ -777,6 +791,97 @@ TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain
     ASSERT_TRUE(waitForTicks(engines, 3));
     sender_.stop();
     EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers()) << "the last tick's levels went out";
+    clock_.removeEngine(&engines);
+}
+
+// An object of the GUI thread that writes down, for each event it gets, how many ticks the
+// engines had run by then; onEach runs inside the handling of each, before it is written.
+class TickWitness final : public QObject {
+public:
+    explicit TickWitness(const CountingEngines &engines)
+        : engines_(engines)
+    {
+    }
+    std::vector<int> seen;
+    std::function<void()> onEach;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        if (onEach)
+            onEach();
+        seen.push_back(engines_.ticks);
+        return true;
+    }
+
+private:
+    const CountingEngines &engines_;
+};
+
+TEST_F(OutputSenderTest, ATickAskedForRunsBetweenTheEventsWaitingAndNeverInsideOne)
+{
+    CountingEngines engines;
+    clock_.addEngine(&engines);
+    outputs_.artNetEnabled = true;
+    clock_.timer().setInterval(60000);
+    clock_.timer().start();
+    TicksFirst::follow(&clock_);
+    struct Unfollow {
+        ~Unfollow() { TicksFirst::follow(nullptr); }
+    } unfollow;
+
+    // Three events wait on the GUI thread, as the windows' events of a mode switch do, and
+    // the loop hands them out. The first, inside its own handling, starts the sender, whose
+    // first tick is asked at once, and hands an event on: inside a handler no tick runs.
+    // Between the first and the second the tick goes ahead.
+    QEventLoop loop;
+    TickWitness outer(engines);
+    TickWitness inner(engines);
+    outer.onEach = [&] {
+        if (outer.seen.size() == 2)
+            loop.quit();
+        if (!outer.seen.empty())
+            return;
+        sender_.start(60000);
+        ASSERT_TRUE(waitUntilAsked()) << "the sender asked for no tick";
+        QEvent handedOn(QEvent::User);
+        QCoreApplication::sendEvent(&inner, &handedOn);
+        // An event delivered on another thread leaves the tick to the GUI thread.
+        std::thread([&] {
+            QObject elsewhere;
+            QEvent there(QEvent::User);
+            QCoreApplication::sendEvent(&elsewhere, &there);
+        }).join();
+    };
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::postEvent(&outer, new QEvent(QEvent::User));
+    loop.exec();
+    EXPECT_EQ(inner.seen, std::vector<int>({0}));
+    EXPECT_EQ(outer.seen, std::vector<int>({0, 1, 1}));
+    EXPECT_EQ(sender_.handOvers(), 1u);
+    EXPECT_FALSE(clock_.tickMayBeAsked());
+    // The socket's wake that the loop saw before the tick ran ahead still comes; it finds
+    // the request answered.
+    auto *socket = clock_.findChild<QSocketNotifier *>();
+    ASSERT_NE(socket, nullptr);
+    QEvent wake(QEvent::SockAct);
+    QCoreApplication::sendEvent(socket, &wake);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(engines.ticks, 1) << "a tick the sender never asked for";
+    EXPECT_EQ(sender_.handOvers(), 1u);
+
+    // An event sent from code outside every loop, as the start-up's in main() are, runs
+    // no tick; the request waits for its socket.
+    sender_.stop();
+    TickWitness outside(engines);
+    sender_.start(60000);
+    ASSERT_TRUE(waitUntilAsked());
+    QEvent sent(QEvent::User);
+    QCoreApplication::sendEvent(&outside, &sent);
+    EXPECT_EQ(outside.seen, std::vector<int>({1}));
+    ASSERT_TRUE(waitForTicks(engines, 2));
+    sender_.stop();
     clock_.removeEngine(&engines);
 }
 

@@ -1,13 +1,15 @@
-// main() of every test executable: a Qt application object for the code under test (a
-// QApplication on the offscreen platform for window tests), then GoogleTest.
+// main() of every test executable: the desk's application object for the code under test
+// (on a QApplication on the offscreen platform for window tests), then GoogleTest.
+#include "engine/model/TicksFirst.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QUILL_TEST_GUI
 #include <QApplication>
-using TestApplication = QApplication;
+using TestApplication = quill::TicksFirstApplication<QApplication>;
 #else
 #include <QCoreApplication>
-using TestApplication = QCoreApplication;
+using TestApplication = quill::TicksFirstApplication<QCoreApplication>;
 #endif
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "cuelist/model/PlaybackSet.h"
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputSender.h"
+#include "engine/model/TicksFirst.h"
 #include "platform/model/DialogService.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
 
 OutputClock::~OutputClock()
 {
+    if (TicksFirst::followed() == this)
+        TicksFirst::follow(nullptr);
     leaveRest();
     timer_.stop();
     if (OutputSender *sender = step_.sender()) {
@@ -71,12 +74,18 @@ void OutputClock::tickWanted()
     // Never blocks: the count only grows until the GUI thread reads it.
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(tickAskedFd_, &one, sizeof one);
+    // After the count: whoever sees the hint finds the request in the count.
+    tickMayBeAsked_.store(true, std::memory_order_release);
 }
 
 void OutputClock::runTickAsked()
 {
+    tickMayBeAsked_.exchange(false);
+    // The socket's wake for a request that already ran ahead of the queue (TicksFirst.h)
+    // finds the count read: a second tick would be one the sender never asked for.
     uint64_t asked = 0;
-    [[maybe_unused]] const ssize_t read = ::read(tickAskedFd_, &asked, sizeof asked);
+    if (::read(tickAskedFd_, &asked, sizeof asked) != sizeof asked || asked == 0)
+        return;
     OutputSender *sender = step_.sender();
     if (!sender)
         return;

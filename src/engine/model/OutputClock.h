@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,16 @@ public:
     // is quiet.
     bool drivenBySender() const;
     bool inTick() const { return inTick_; }
+    // GUI thread, between two events (TicksFirst.h): the tick the sender asked for runs
+    // now, ahead of the events waiting, rather than once they are handled. Nothing when no
+    // tick is asked or it already ran; its socket then finds nothing to answer.
+    void runTickAskedAhead()
+    {
+        if (tickMayBeAsked_.load(std::memory_order_acquire))
+            runTickAsked();
+    }
+    // Whether the sender may have asked for a tick that has not run yet.
+    bool tickMayBeAsked() const { return tickMayBeAsked_.load(std::memory_order_acquire); }
     // Ticks counted towards the slow chores since they last ran.
     int32_t choreTickCount() const { return choreTickCount_; }
 
@@ -195,6 +206,10 @@ private:
     // the system gave none: the timer then ticks as without a sender.
     int tickAskedFd_ = -1;
     QSocketNotifier *tickAsked_ = nullptr;
+    // Set by the sender after each request, so that the GUI thread can look for one
+    // between events without reading the eventfd each time; the eventfd's count says
+    // whether one is really waiting.
+    std::atomic<bool> tickMayBeAsked_ {false};
     OutputStep step_;
     // In registration order; an engine removed during a tick leaves a gap until it ends.
     std::vector<Engine *> engines_;
