@@ -9,7 +9,9 @@ ends the desk.
 Modes (--mode): playback, the desk as it starts (Playback Mode, the button desk shown);
 idle, the same with nothing playing; programming, one click on the top bar's "Programming
 Mode" once the desk is up (the fixture layout shown with every icon); 3d, one click on the
-top bar's "3D" (the 3-D view open over Playback Mode). The clicks are the operator's, made
+top bar's "3D" (the 3-D view open over Playback Mode); switching, Programming Mode clicked
+as for programming, then "Playback Mode" and "Programming Mode" by turns every 0.6 s all
+the steady run (the windows laid out anew at each, as an operator going back and forth). The clicks are the operator's, made
 with xdotool on the private X display; the steady run starts a few seconds after them.
 matrix: the pixel matrix editor previewing: Programming Mode clicked, a new playback made
 on the programming panel, the editor opened from the top bar's Tools ("RGB and Matrix",
@@ -185,6 +187,8 @@ BAR_BUTTON_HEIGHT = round(1245 * 0.42)
 FIRST_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT / 2) / 15.0
 SECOND_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT + 40 + BAR_BUTTON_HEIGHT / 2) / 15.0
 THREE_D_MIDDLE = (5355 + 780 / 2) / 15.0
+# How often --mode switching changes mode in the steady run, in seconds.
+SWITCH_EVERY_S = 0.6
 TOOLS_MIDDLE = (2461 + 780 / 2) / 15.0
 # "NEW Playback" of the programming panel as Programming Mode lays the panel out in the main
 # window on a 1920 x 1080 display, in the window's pixels.
@@ -319,7 +323,14 @@ def click_top_bar(mode):
     if place is None:
         return None
     left, top, width = place
-    if mode == "programming":
+    if mode == "playback":
+        # The middle of the button from 100 twips to 200 twips before the screen's middle.
+        screen = xdotool("getdisplaygeometry").split()
+        screen_width = int(screen[0]) if screen and screen[0].isdigit() else width
+        start = 100 / 15.0
+        end = min(width, screen_width / 2.0 - 100 / 15.0)
+        x, y, what = left + (start + end) / 2.0, top + FIRST_ROW_MIDDLE, '"Playback Mode"'
+    elif mode in ("programming", "switching"):
         # The middle of the button that fills the right half of the first row.
         # The bar sizes its mode buttons by the screen, not by the window: Programming Mode
         # runs from the screen's middle to 200 twips before its edge, and a window narrower
@@ -432,7 +443,7 @@ def main():
     parser.add_argument("--idle", action="store_true", help="the show plays nothing: no level moves")
     parser.add_argument("--held", action="store_true",
                         help="the show fades one look in and holds it: no level moves after the fade")
-    parser.add_argument("--mode", choices=("playback", "idle", "programming", "3d", "matrix", "floor"),
+    parser.add_argument("--mode", choices=("playback", "idle", "programming", "switching", "3d", "matrix", "floor"),
                         default="playback", help="what the desk shows while it is measured")
     parser.add_argument("--matrix-channels", type=int, nargs=2, default=(0, 0), metavar=("FIRST", "COUNT"),
                         help="--mode matrix: the matrix's first channel (from 1, over all universes) and"
@@ -457,7 +468,7 @@ def main():
     # A held look is read as an idle desk is: after its fade no universe changes.
     held = args.held and not args.idle
     args.idle = args.idle or held
-    clicks = args.mode in ("programming", "3d", "matrix")
+    clicks = args.mode in ("programming", "switching", "3d", "matrix")
     can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
     if clicks and not can_click:
         print(f"measure-run: the {args.mode} mode clicks the desk's top bar: it needs an X display (Xvfb)"
@@ -532,6 +543,7 @@ def main():
     matrix_slots = slice(18 + (first_channel - 1) % 512, 18 + (first_channel - 1) % 512 + channel_count)
     matrix_last = None
     matrix_frames = matrix_changes = matrix_lit = 0
+    switches, last_switch = 0, 0.0
     try:
         while True:
             now = time.monotonic()
@@ -561,6 +573,11 @@ def main():
                     print("measure-run: the desk's main window is not on the display; nothing clicked",
                           file=sys.stderr)
                     break
+            if args.mode == "switching" and steady_at is not None and now - last_switch >= SWITCH_EVERY_S:
+                # The operator going back and forth between the two modes all the steady run.
+                last_switch = now
+                if click_top_bar("playback" if switches % 2 == 0 else "programming") is not None:
+                    switches += 1
             # A held look counts once its fade is over and it stands on stage.
             if steady_at is None and ready_at is not None and (
                     not clicks or (clicked_at is not None and now - clicked_at >= args.settle)) and (
@@ -779,7 +796,8 @@ def main():
           f" rss={end_rss:.1f} repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
           f" wakes={gui_wakes:.1f} drops={drops}"
           + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else "")
-          + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else ""))
+          + (f" preview={'ran' if matrix_changes and matrix_lit else 'none'}" if args.mode == "matrix" else "")
+          + (f" switches={switches}" if args.mode == "switching" else ""))
     return 0
 
 
