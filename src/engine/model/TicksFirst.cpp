@@ -8,14 +8,14 @@ namespace quill {
 
 void TicksFirst::follow(OutputClock *clock)
 {
-    clock_ = clock;
+    clock_.store(clock, std::memory_order_release);
 }
 
 TicksFirst::Delivery::Delivery(const QObject *receiver)
 {
     // An event is delivered on its receiver's thread, so the receiver tells the thread
     // without asking the thread's own storage on every event.
-    OutputClock *clock = clock_;
+    OutputClock *clock = clock_.load(std::memory_order_acquire);
     if (!clock || !receiver || receiver->thread() != clock->thread())
         return;
     counted_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 
 class QEvent;
 
@@ -29,7 +30,7 @@ public:
     // The clock whose asked ticks go first; nullptr: none. The clock forgets itself here
     // when it goes.
     static void follow(OutputClock *clock);
-    static OutputClock *followed() { return clock_; }
+    static OutputClock *followed() { return clock_.load(std::memory_order_acquire); }
 
     // Around the delivery of one event (the application's notify): before the outermost
     // delivery on the clock's thread, the asked tick runs.
@@ -45,7 +46,8 @@ public:
     };
 
 private:
-    static inline OutputClock *clock_ = nullptr;
+    // Read at every event on every thread; set on the GUI thread.
+    static inline std::atomic<OutputClock *> clock_ {nullptr};
     // Deliveries under way on the clock's thread, nested inside each other.
     static inline int depth_ = 0;
 };
