@@ -112,14 +112,10 @@ public:
     // is quiet.
     bool drivenBySender() const;
     bool inTick() const { return inTick_; }
-    // GUI thread, between two events (TicksFirst.h): the tick the sender asked for runs
-    // now, ahead of the events waiting, rather than once they are handled. Nothing when no
-    // tick is asked or it already ran; its socket then finds nothing to answer.
-    void runTickAskedAhead()
-    {
-        if (tickMayBeAsked_.load(std::memory_order_acquire))
-            runTickAsked();
-    }
+    // GUI thread, between two events (TicksFirst.h, once tickMayBeAsked): the tick the
+    // sender asked for runs now, ahead of the events waiting, rather than once they are
+    // handled. Nothing when it already ran; its socket then finds nothing to answer.
+    void runTickAskedAhead() { runTickAsked(); }
     // Whether the sender may have asked for a tick that has not run yet.
     bool tickMayBeAsked() const { return tickMayBeAsked_.load(std::memory_order_acquire); }
     // Ticks counted towards the slow chores since they last ran.
