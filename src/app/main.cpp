@@ -8,6 +8,7 @@
 #include "engine/model/TicksFirst.h"
 #include "platform/DeskStyle.h"
 #include "platform/DesktopShellOpen.h"
+#include "platform/DisplayLoss.h"
 #include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/NetlinkDeviceNotices.h"
@@ -22,6 +23,7 @@
 #include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
 #include "platform/model/PowerControl.h"
+#include "platform/model/SettingsStore.h"
 #include "show/DeskComposition.h"
 #include "show/StartupRoad.h"
 #include "show/model/Startup.h"
@@ -91,6 +93,25 @@ int main(int argc, char **argv)
             quill::Main::instance().endForTheSystem();
         QCoreApplication::exit(0);
     });
+    // What every end runs last, however the loop ended.
+    const auto endOfTheProgram = [&sender] {
+        // Nothing the desk wrote behind stays unwritten, nor a window place kept in memory.
+        quill::iniWriteBehind().flushAll();
+        quill::settingsStore().sync();
+        // The last levels handed over leave before the interfaces and the sockets go.
+        sender.stop();
+        quill::StartupRoad::releaseInstanceLock();
+        // Its thread ends while the application still stands.
+        quill::installUpdateFetcher(quill::makeNoUpdateFetcher());
+    };
+    // The display gone (the X server ended): the platform ends the program from inside its
+    // dispatch, and first the desk ends as for the computer's end. The start-up road's waits
+    // cannot be left any more, so a desk still on its road only ends its output.
+    const quill::DisplayLossEnd displayGone([&deskUp, &endOfTheProgram] {
+        if (deskUp)
+            quill::Main::instance().endForTheSystem();
+        endOfTheProgram();
+    });
     quill::StartupRoad road;
     if (road.run() == quill::StartupRoad::Outcome::AnotherInstance) {
         sender.stop();
@@ -102,12 +123,6 @@ int main(int argc, char **argv)
         quill::Main::instance().endForTheSystem();
     else
         result = QApplication::exec();
-    // However the loop ended, nothing the desk wrote behind stays unwritten.
-    quill::iniWriteBehind().flushAll();
-    // The last levels handed over leave before the interfaces and the sockets go.
-    sender.stop();
-    quill::StartupRoad::releaseInstanceLock();
-    // Its thread ends while the application still stands.
-    quill::installUpdateFetcher(quill::makeNoUpdateFetcher());
+    endOfTheProgram();
     return result;
 }

@@ -89,6 +89,10 @@ inline DialogAnswer answerOfAClosedBox(MsgButtons buttons)
 
 DialogService &dialogs();
 void installDialogService(std::unique_ptr<DialogService> service);
+// Installs the service that shows nothing (above) and hands back the one it replaces, which
+// may still be waiting in a box of its own further up the stack: for a program whose
+// display is gone (platform/DisplayLoss.h), which keeps it until it ends.
+std::unique_ptr<DialogService> takeDialogServiceOffTheScreen();
 
 namespace detail {
 inline std::function<void(const QString &)> *messageSink = nullptr;

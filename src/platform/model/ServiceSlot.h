@@ -22,6 +22,9 @@ public:
         return *service_;
     }
     void install(std::unique_ptr<Service> service) { service_ = std::move(service); }
+    // The service installed (nullptr when none was asked for yet); the next get() makes the
+    // default.
+    std::unique_ptr<Service> take() { return std::move(service_); }
 
 private:
     Factory makeDefault_;

@@ -111,6 +111,7 @@ public:
     {
         settings_.setValue(section + u'/' + key, value);
     }
+    void sync() override { settings_.sync(); }
 
 private:
     mutable QSettings settings_;
@@ -126,6 +127,11 @@ DialogService &dialogs()
 void installDialogService(std::unique_ptr<DialogService> service)
 {
     dialogSlot().install(std::move(service));
+}
+
+std::unique_ptr<DialogService> takeDialogServiceOffTheScreen()
+{
+    return dialogSlot().take();
 }
 
 Clock &clock()

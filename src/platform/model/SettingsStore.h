@@ -13,6 +13,8 @@ public:
     // The stored text, or an empty text when there is none.
     virtual QString value(const QString &section, const QString &key) const = 0;
     virtual void setValue(const QString &section, const QString &key, const QString &value) = 0;
+    // Writes what is kept in memory only to the store's file now (the program's end).
+    virtual void sync() { }
 };
 
 SettingsStore &settingsStore();

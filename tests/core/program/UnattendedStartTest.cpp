@@ -1,10 +1,13 @@
 // The program itself, started with nobody at the desk: its own program folder, the
-// offscreen platform, and a start-up show that does not load or is missing. The desk must come up and
-// send Art-Net to 127.0.0.1 while its messages wait for someone to press OK, and end in
-// order when the computer ends it (a shutdown's SIGTERM) while they wait. The test runs
-// in a network namespace of its own (tests/support/private-network.sh), so that it can take
-// the Art-Net port on the loopback without meeting another test or anything outside.
+// offscreen platform (or an X server of the test's own), and a start-up show that does not load or is
+// missing. The desk must come up and send Art-Net to 127.0.0.1 while its messages wait for someone to press
+// OK, and end in order when the computer ends it (a shutdown's SIGTERM) while they wait. The test runs in a
+// network namespace of its own (tests/support/private-network.sh), so that it can take the Art-Net port on
+// the loopback without meeting another test or anything outside.
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
 #include "core/IniFile.h"
+#include "core/ShowFile.h"
 #include "platform/model/ArtNetOutput.h"
 #include "support/TestFiles.h"
 
@@ -14,8 +17,10 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUdpSocket>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -46,11 +51,14 @@ struct DeskRun {
     int exitCode = -1;
 };
 
+// How a run is ended once its frames came, given the program's process.
+using EndOfRun = std::function<void(QProcess &desk)>;
+
 // Starts the program in its folder as a desk with nobody at it and counts the ArtDmx
-// frames that reach 127.0.0.1 (up to three), with the time of the first one; the program
-// then gets the signal: SIGKILL as a power cut would end it, or the computer's own
-// requests to end it.
-DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int endSignal = SIGKILL)
+// frames that reach 127.0.0.1 (up to three), with the time of the first one; then the end
+// comes. On the offscreen platform unless the environment given names another.
+DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, const EndOfRun &end,
+    const QProcessEnvironment &platform = {})
 {
     DeskRun run;
     QUdpSocket receiver;
@@ -65,6 +73,8 @@ DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int e
     // The per-user store of window places goes to the test's folder, not the user's.
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("home/config")));
+    for (const QString &key : platform.keys())
+        environment.insert(key, platform.value(key));
     desk.setProcessEnvironment(environment);
     desk.setWorkingDirectory(folder.path());
     desk.setProcessChannelMode(QProcess::MergedChannels);
@@ -89,7 +99,7 @@ DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int e
     }
     run.stillRunning = desk.state() == QProcess::Running;
     if (run.stillRunning)
-        ::kill(pid_t(desk.processId()), endSignal);
+        end(desk);
     run.ended = desk.waitForFinished(20000);
     if (!run.ended) {
         desk.kill();
@@ -100,6 +110,62 @@ DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int e
     run.said = desk.readAll();
     return run;
 }
+
+// The end by a signal: SIGKILL as a power cut would end it, or the computer's own requests
+// to end it.
+DeskRun runUnattended(const QTemporaryDir &folder, const QString &program, int endSignal)
+{
+    return runUnattended(
+        folder, program, [endSignal](QProcess &desk) { ::kill(pid_t(desk.processId()), endSignal); });
+}
+
+// An X server of the test's own (Xvfb picks a free display and says which), for a desk on
+// Qt's xcb platform: the display whose end a test can bring about.
+class OwnDisplay {
+public:
+    bool start()
+    {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1920x1080x24")});
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start();
+        if (!server_.waitForStarted(10000))
+            return false;
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains('\n') && waited.elapsed() < 10000 && server_.state() == QProcess::Running) {
+            server_.waitForReadyRead(100);
+            said += server_.readAllStandardOutput();
+        }
+        name_ = u':' + QString::fromLatin1(said.trimmed());
+        return said.contains('\n');
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment e;
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("DISPLAY"), name_);
+        return e;
+    }
+    // The server ends at once, as a crashed one does.
+    void end()
+    {
+        server_.kill();
+        server_.waitForFinished(10000);
+    }
+    ~OwnDisplay()
+    {
+        if (server_.state() != QProcess::NotRunning)
+            end();
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
 
 } // namespace
 
@@ -199,5 +265,65 @@ TEST(UnattendedStart, TheComputersEndEndsTheDeskInOrderWhileItsMessagesWait)
             IniFile::readString(desk.iniPath, "ArtNet", "Destination", "?"), QStringLiteral("127.0.0.1"));
         EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
         EXPECT_TRUE(quill::test::readFile(desk.showPath) == damaged) << "the show file stays as it was";
+    }
+}
+
+// The display the desk stands on goes (its X server ends, as at a logout or when the
+// graphics driver fails) while the desk plays its show, and while its message about the
+// start-up show waits for an OK. The platform ends the program then (exit status 1), and
+// first the desk ends as for the computer's end, from inside the box's wait where one waits:
+// the live masters' settings and the interface state land in quillmora.ini beside what was
+// there, its instance lock goes, nothing hangs and the show stays as it was.
+TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
+{
+    const QByteArray damaged = QByteArrayLiteral("This is no show") + QByteArray(3000, '\x7f');
+    struct Case {
+        const char *name;
+        bool showLoads;
+    };
+    for (const Case &c : {Case {"WhileItPlays", true}, Case {"WhileItsMessageWaits", false}}) {
+        SCOPED_TRACE(c.name);
+        UnattendedFolder desk;
+        ASSERT_TRUE(desk.make());
+        if (c.showLoads) {
+            // A universe with nothing patched, as a new show has it.
+            quill::DeskState &d = quill::desk();
+            quill::tables::redimForMoreUniverses(d, quill::DeskState::kUniverseSize);
+            quill::tables::clearShowTables(d, 1, quill::DeskState::kUniverseSize, false);
+            ASSERT_TRUE(quill::showfile::saveShowFile(desk.showPath)) << "an empty show to start with";
+        } else
+            quill::test::writeFile(desk.showPath, damaged);
+        const QByteArray show = quill::test::readFile(desk.showPath);
+        OwnDisplay display;
+        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+
+        const DeskRun run = runUnattended(
+            desk.folder, desk.program,
+            [&](QProcess &) {
+                // A show that loads is through its start-up road soon after its first frames.
+                if (c.showLoads)
+                    QThread::msleep(3000);
+                display.end();
+            },
+            display.environment());
+        ASSERT_TRUE(run.stillRunning) << "the desk ended before its display: " << run.said.toStdString();
+        ASSERT_TRUE(run.ended) << "the desk did not end within 20 s of its display";
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.said.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.said.toStdString();
+        EXPECT_TRUE(run.said.contains("the display is gone; the desk ends in order"))
+            << run.said.toStdString();
+        EXPECT_FALSE(run.said.contains("hung")) << run.said.toStdString();
+        using quill::IniFile;
+        EXPECT_EQ(IniFile::readString(desk.iniPath, "Interface", "On", "?"), QStringLiteral("0"));
+        EXPECT_EQ(IniFile::readString(desk.iniPath, "Strobe", "Rate", "?"), QStringLiteral("100"))
+            << "the strobe's settings are kept as its window's unload keeps them";
+        EXPECT_EQ(
+            IniFile::readString(desk.iniPath, "StartupConfig", "File", "?"), QStringLiteral("Gala.QCF"));
+        EXPECT_TRUE(quill::test::readFile(
+            desk.folder.filePath(QStringLiteral("home/config/Quillmora/quillmora.conf")))
+                        .contains("frmFogControl="))
+            << "the place the fog machine's window keeps at its unload is in the per-user store";
+        EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
+        EXPECT_TRUE(quill::test::readFile(desk.showPath) == show) << "the show file stays as it was";
     }
 }
