@@ -24,7 +24,8 @@ struct DisplayLossWatch {
 
 namespace {
 
-QtMessageHandler replaced = nullptr;
+// Read by every thread that logs.
+std::atomic<QtMessageHandler> replaced {nullptr};
 std::atomic<DisplayLossEnd *> watch {nullptr};
 std::atomic<bool> lossSeen {false};
 
@@ -40,8 +41,8 @@ void armTheWatchdog()
 
 void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (replaced)
-        replaced(type, context, message);
+    if (const QtMessageHandler next = replaced.load())
+        next(type, context, message);
     if (type != QtWarningMsg || !DisplayLossEnd::isLossMessage(message))
         return;
     // The end runs the desk's GUI-thread code; the platform warns there, inside its dispatch.
@@ -79,8 +80,7 @@ DisplayLossEnd::~DisplayLossEnd()
 {
     if (!watching_)
         return;
-    qInstallMessageHandler(replaced);
-    replaced = nullptr;
+    qInstallMessageHandler(replaced.exchange(nullptr));
     watch = nullptr;
 }
 

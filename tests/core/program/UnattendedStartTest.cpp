@@ -194,6 +194,25 @@ struct UnattendedFolder {
     }
 };
 
+// What an end in order leaves, as the operator's close does after Yes: the live masters'
+// settings, the interface state and the windows' places kept beside what was there, the
+// instance lock gone, the show as it was.
+void expectEndedInOrder(const UnattendedFolder &desk, const QByteArray &show)
+{
+    using quill::IniFile;
+    EXPECT_EQ(IniFile::readString(desk.iniPath, "Interface", "On", "?"), QStringLiteral("0"));
+    EXPECT_EQ(IniFile::readString(desk.iniPath, "Strobe", "Rate", "?"), QStringLiteral("100"))
+        << "the strobe's settings are kept as its window's unload keeps them";
+    EXPECT_EQ(IniFile::readString(desk.iniPath, "StartupConfig", "File", "?"), QStringLiteral("Gala.QCF"));
+    EXPECT_EQ(IniFile::readString(desk.iniPath, "ArtNet", "Destination", "?"), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(
+        quill::test::readFile(desk.folder.filePath(QStringLiteral("home/config/Quillmora/quillmora.conf")))
+            .contains("frmFogControl="))
+        << "the place the fog machine's window keeps at its unload is in the per-user store";
+    EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
+    EXPECT_TRUE(quill::test::readFile(desk.showPath) == show) << "the show file stays as it was";
+}
+
 // The start-up show named in quillmora.ini is damaged, or gone: the desk says so in boxes
 // (and asks for a show) only once its output runs, and Art-Net frames arrive while those
 // wait for a key nobody presses. The settings and the show stay as they were.
@@ -234,9 +253,8 @@ TEST(UnattendedStart, ADeskWithABadStartupShowSendsArtNetWithNoKeyPressed)
 
 // The computer ends the desk while its message about the start-up show waits for an OK:
 // a shutdown or logout (SIGTERM), the terminal it was started from closing (SIGHUP), Ctrl+C
-// there (SIGINT). Each ends it in order, as the operator's close does after Yes: the exit is
-// its own, the live masters' settings and the interface state land in quillmora.ini beside
-// what was there, its instance lock goes, and the show it could not load stays as it was.
+// there (SIGINT). Each ends it in order, as the operator's close does after Yes, and the
+// exit is its own.
 TEST(UnattendedStart, TheComputersEndEndsTheDeskInOrderWhileItsMessagesWait)
 {
     const QByteArray damaged = QByteArrayLiteral("This is no show") + QByteArray(3000, '\x7f');
@@ -255,25 +273,15 @@ TEST(UnattendedStart, TheComputersEndEndsTheDeskInOrderWhileItsMessagesWait)
         ASSERT_TRUE(run.ended) << "the desk did not end within 20 s of the signal";
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << "the signal ended it on the spot";
         EXPECT_EQ(run.exitCode, 0) << run.said.toStdString();
-        using quill::IniFile;
-        EXPECT_EQ(IniFile::readString(desk.iniPath, "Interface", "On", "?"), QStringLiteral("0"));
-        EXPECT_EQ(IniFile::readString(desk.iniPath, "Strobe", "Rate", "?"), QStringLiteral("100"))
-            << "the strobe's settings are kept as its window's unload keeps them";
-        EXPECT_EQ(
-            IniFile::readString(desk.iniPath, "StartupConfig", "File", "?"), QStringLiteral("Gala.QCF"));
-        EXPECT_EQ(
-            IniFile::readString(desk.iniPath, "ArtNet", "Destination", "?"), QStringLiteral("127.0.0.1"));
-        EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
-        EXPECT_TRUE(quill::test::readFile(desk.showPath) == damaged) << "the show file stays as it was";
+        expectEndedInOrder(desk, damaged);
     }
 }
 
 // The display the desk stands on goes (its X server ends, as at a logout or when the
 // graphics driver fails) while the desk plays its show, and while its message about the
 // start-up show waits for an OK. The platform ends the program then (exit status 1), and
-// first the desk ends as for the computer's end, from inside the box's wait where one waits:
-// the live masters' settings and the interface state land in quillmora.ini beside what was
-// there, its instance lock goes, nothing hangs and the show stays as it was.
+// first the desk ends in order as for the computer's end, from inside the box's wait where
+// one waits, and nothing hangs.
 TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
 {
     const QByteArray damaged = QByteArrayLiteral("This is no show") + QByteArray(3000, '\x7f');
@@ -313,17 +321,6 @@ TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
         EXPECT_TRUE(run.said.contains("the display is gone; the desk ends in order"))
             << run.said.toStdString();
         EXPECT_FALSE(run.said.contains("hung")) << run.said.toStdString();
-        using quill::IniFile;
-        EXPECT_EQ(IniFile::readString(desk.iniPath, "Interface", "On", "?"), QStringLiteral("0"));
-        EXPECT_EQ(IniFile::readString(desk.iniPath, "Strobe", "Rate", "?"), QStringLiteral("100"))
-            << "the strobe's settings are kept as its window's unload keeps them";
-        EXPECT_EQ(
-            IniFile::readString(desk.iniPath, "StartupConfig", "File", "?"), QStringLiteral("Gala.QCF"));
-        EXPECT_TRUE(quill::test::readFile(
-            desk.folder.filePath(QStringLiteral("home/config/Quillmora/quillmora.conf")))
-                        .contains("frmFogControl="))
-            << "the place the fog machine's window keeps at its unload is in the per-user store";
-        EXPECT_FALSE(QFile::exists(desk.folder.filePath(QStringLiteral("quillmora.lock"))));
-        EXPECT_TRUE(quill::test::readFile(desk.showPath) == show) << "the show file stays as it was";
+        expectEndedInOrder(desk, show);
     }
 }
