@@ -18,9 +18,10 @@ QUILL_PACKAGES=(
 )
 # What only the tests need: a browser for the web remote's own page, the tools that give
 # that test a network namespace of its own, and an X display for the video window's real
-# playback and for the program whose display ends under it, with two monitors made by xrandr
-# for the full-screen test (tests/support/xvfb.sh, tests/support/xvfb-two-monitors.sh).
-QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb x11-xserver-utils)
+# playback and for the program whose display ends under it (also under Qt's GTK platform
+# theme, which Debian's Qt recommends), with two monitors made by xrandr for the full-screen
+# test (tests/support/xvfb.sh, tests/support/xvfb-two-monitors.sh).
+QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb x11-xserver-utils qt6-gtk-platformtheme)
 # What only tools/measure-run needs: an X display, xdotool for the operator's clicks of
 # its Programming Mode and 3-D view runs (and the OK on the start-up notices), and the X
 # libraries it counts the 3-D view's frames through (the server's damage reports).

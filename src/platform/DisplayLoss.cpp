@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <thread>
 
@@ -39,16 +40,16 @@ void armTheWatchdog()
     }).detach();
 }
 
-void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+bool onTheGuiThread()
 {
-    if (const QtMessageHandler next = replaced.load())
-        next(type, context, message);
-    if (type != QtWarningMsg || !DisplayLossEnd::isLossMessage(message))
-        return;
-    // The end runs the desk's GUI-thread code; the platform warns there, inside its dispatch.
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || lossSeen.exchange(true))
-        return;
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Never returns. The end runs the desk's GUI-thread code; both platforms say so there,
+// inside their dispatch.
+[[noreturn]] void endWithoutTheDisplay()
+{
     armTheWatchdog();
     std::fputs("Quillmora: the display is gone; the desk ends in order.\n", stderr);
     std::fflush(stderr);
@@ -64,6 +65,58 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
     std::_Exit(1);
 }
 
+void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (const QtMessageHandler next = replaced.load())
+        next(type, context, message);
+    if (type == QtWarningMsg && DisplayLossEnd::isLossMessage(message) && onTheGuiThread()
+        && !lossSeen.exchange(true))
+        endWithoutTheDisplay();
+}
+
+// Xlib's own handler of a broken connection, where Xlib is in the process: the GTK platform
+// theme (the desktop's look on GNOME and its kin, which Debian's Qt brings along) opens a
+// connection of its own through it for its native dialogs, and that one often hears of the
+// end first. Its handler, GDK's, ends the program there and then (_exit), so the desk's
+// end must come before it. Looked up at run time: the desk does not link Xlib, and with
+// neither Xlib nor its handler in the process there is nothing to take over.
+using XlibIoErrorHandler = int (*)(void *display);
+using SetXlibIoErrorHandler = XlibIoErrorHandler (*)(XlibIoErrorHandler);
+void *xlib = nullptr;
+SetXlibIoErrorHandler setXlibHandler = nullptr;
+XlibIoErrorHandler replacedXlibHandler = nullptr;
+
+extern "C" int onXlibIoError(void *display)
+{
+    if (onTheGuiThread() && !lossSeen.exchange(true))
+        endWithoutTheDisplay();
+    // Another thread, or the end itself heard it again: as Xlib would have it, at once.
+    if (replacedXlibHandler)
+        return replacedXlibHandler(display);
+    std::_Exit(1);
+}
+
+void takeOverXlibsHandler()
+{
+    xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    setXlibHandler = reinterpret_cast<SetXlibIoErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler"));
+    if (setXlibHandler)
+        replacedXlibHandler = setXlibHandler(&onXlibIoError);
+}
+
+void giveBackXlibsHandler()
+{
+    if (setXlibHandler)
+        setXlibHandler(replacedXlibHandler);
+    if (xlib)
+        ::dlclose(xlib);
+    xlib = nullptr;
+    setXlibHandler = nullptr;
+    replacedXlibHandler = nullptr;
+}
+
 } // namespace
 
 DisplayLossEnd::DisplayLossEnd(std::function<void()> end)
@@ -74,12 +127,14 @@ DisplayLossEnd::DisplayLossEnd(std::function<void()> end)
         return;
     watching_ = true;
     replaced = qInstallMessageHandler(&onMessage);
+    takeOverXlibsHandler();
 }
 
 DisplayLossEnd::~DisplayLossEnd()
 {
     if (!watching_)
         return;
+    giveBackXlibsHandler();
     qInstallMessageHandler(replaced.exchange(nullptr));
     watch = nullptr;
 }

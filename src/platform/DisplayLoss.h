@@ -20,6 +20,11 @@ namespace quill {
 // the end must itself keep whatever a destructor would have written. Wayland's platform
 // ends the same way ("The Wayland connection broke").
 //
+// Under the GTK platform theme (GNOME and its kin) the theme's own Xlib connection often
+// hears of the end first, and GDK's handler of it ended the program on the spot: where Xlib
+// is in the process when the watch comes, its handler of a broken connection runs the same
+// end. So the watch must come after the application object, which loads the theme.
+//
 // The end has no display any more, so before it runs every dialog is answered as an
 // operator closing it would, its text going to the log (takeDialogServiceOffTheScreen); a
 // box waiting when the display went keeps its wait, as the program ends from inside it.

@@ -288,8 +288,12 @@ TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
     struct Case {
         const char *name;
         bool showLoads;
+        const char *theme; // the platform theme, or the platform's own choice
     };
-    for (const Case &c : {Case {"WhileItPlays", true}, Case {"WhileItsMessageWaits", false}}) {
+    // The GTK theme opens an X connection of its own, whose handler of the end hears of it
+    // first and would end the program at once.
+    for (const Case &c : {Case {"WhileItPlays", true, nullptr}, Case {"WhileItsMessageWaits", false, nullptr},
+             Case {"UnderTheGtkThemeWhileItPlays", true, "gtk3"}}) {
         SCOPED_TRACE(c.name);
         UnattendedFolder desk;
         ASSERT_TRUE(desk.make());
@@ -304,6 +308,9 @@ TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
         const QByteArray show = quill::test::readFile(desk.showPath);
         OwnDisplay display;
         ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        QProcessEnvironment platform = display.environment();
+        if (c.theme)
+            platform.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString::fromLatin1(c.theme));
 
         const DeskRun run = runUnattended(
             desk.folder, desk.program,
@@ -313,7 +320,7 @@ TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
                     QThread::msleep(3000);
                 display.end();
             },
-            display.environment());
+            platform);
         ASSERT_TRUE(run.stillRunning) << "the desk ended before its display: " << run.said.toStdString();
         ASSERT_TRUE(run.ended) << "the desk did not end within 20 s of its display";
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.said.toStdString();
