@@ -18,6 +18,7 @@
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
+#include "platform/DisplayLoss.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "show/WindowPlacement.h"
@@ -833,6 +834,9 @@ QString frmPlayBackManager::statusRemark(const QString &topic) const
 
 void frmPlayBackManager::showStatusLine()
 {
+    // The caption is the window's title on the display, and the display is gone.
+    if (DisplayLossEnd::displayGone())
+        return;
     QStringList parts;
     if (!statusText_.isEmpty())
         parts << statusText_;

@@ -139,6 +139,11 @@ DisplayLossEnd::~DisplayLossEnd()
     watch = nullptr;
 }
 
+bool DisplayLossEnd::displayGone()
+{
+    return lossSeen.load();
+}
+
 bool DisplayLossEnd::isLossMessage(const QString &message)
 {
     // Qt 6's xcb: "The X11 connection broke (error N). Did the X11 server die?" (later:

@@ -45,6 +45,10 @@ public:
 
     // Whether a message is the platform's word that the display is gone.
     static bool isLossMessage(const QString &message);
+    // Whether the end for a display gone has begun: what would still talk to the display
+    // (a caption) leaves it be. Under the GTK theme Qt sets captions through Xlib, whose
+    // handler of the lost connection, GDK's, would end the program halfway through the end.
+    static bool displayGone();
 
 private:
     friend struct DisplayLossWatch;

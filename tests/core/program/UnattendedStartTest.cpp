@@ -293,7 +293,8 @@ TEST(UnattendedStart, ADeskWhoseDisplayGoesEndsInOrder)
     // The GTK theme opens an X connection of its own, whose handler of the end hears of it
     // first and would end the program at once.
     for (const Case &c : {Case {"WhileItPlays", true, nullptr}, Case {"WhileItsMessageWaits", false, nullptr},
-             Case {"UnderTheGtkThemeWhileItPlays", true, "gtk3"}}) {
+             Case {"UnderTheGtkThemeWhileItPlays", true, "gtk3"},
+             Case {"UnderTheGtkThemeWhileItsMessageWaits", false, "gtk3"}}) {
         SCOPED_TRACE(c.name);
         UnattendedFolder desk;
         ASSERT_TRUE(desk.make());
