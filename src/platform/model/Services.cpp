@@ -4,13 +4,12 @@
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/ServiceSlot.h"
 #include "platform/model/SettingsStore.h"
+#include "platform/model/SettingsWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace quill {
 namespace {
@@ -96,27 +95,6 @@ private:
     QElapsedTimer timer_;
 };
 
-class QSettingsStore final : public SettingsStore {
-public:
-    QSettingsStore()
-        : settings_(QStringLiteral("Quillmora"),
-            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
-    {
-    }
-    QString value(const QString &section, const QString &key) const override
-    {
-        return settings_.value(section + u'/' + key).toString();
-    }
-    void setValue(const QString &section, const QString &key, const QString &value) override
-    {
-        settings_.setValue(section + u'/' + key, value);
-    }
-    void sync() override { settings_.sync(); }
-
-private:
-    mutable QSettings settings_;
-};
-
 } // namespace
 
 DialogService &dialogs()
@@ -161,7 +139,7 @@ void installSettingsStore(std::unique_ptr<SettingsStore> store)
 
 std::unique_ptr<SettingsStore> makeQSettingsStore()
 {
-    return std::make_unique<QSettingsStore>();
+    return std::make_unique<SettingsWriter>(makeQSettingsFile());
 }
 
 QString programFolder()

@@ -6,7 +6,8 @@
 namespace quill {
 
 // The per-user settings store (window places and the like), sections of keys with text
-// values. The program's lives in QSettings; tests use one in memory.
+// values. The program's is written behind on a thread of its own (SettingsWriter.h); tests
+// use one in memory.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
