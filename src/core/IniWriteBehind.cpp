@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QTimer>
+#include <exception>
+#include <pthread.h>
 #include <utility>
 
 namespace quill {
@@ -69,19 +72,40 @@ void IniWriteBehind::arm()
 void IniWriteBehind::timerFired()
 {
     armed_ = false;
-    flushAll();
+    // The landings since the last time, so that they do not gather while no flush comes.
+    takeResults();
+    handOver(std::exchange(files_, {}));
+    pending_.store(false);
 }
 
 bool IniWriteBehind::hasPending(const QString &path) const
 {
-    return files_.count(keyOf(path)) > 0;
+    const QString key = keyOf(path);
+    if (files_.count(key) > 0)
+        return true;
+    if (outstanding_.load() == 0)
+        return false;
+    std::lock_guard lk(lock_);
+    if (writing_ == key)
+        return true;
+    for (const Job &job : queue_) {
+        if (job.key == key)
+            return true;
+    }
+    return false;
+}
+
+bool IniWriteBehind::anyPending() const
+{
+    return !files_.empty() || outstanding_.load() > 0;
 }
 
 bool IniWriteBehind::flush(const QString &path)
 {
+    const QString key = keyOf(path);
+    waitForThread([&key](const QString &k) { return k == key; });
     if (files_.empty())
         return true;
-    const QString key = keyOf(path);
     const auto found = files_.find(key);
     if (found == files_.end())
         return true;
@@ -93,11 +117,23 @@ bool IniWriteBehind::flush(const QString &path)
     return write(key, std::move(file));
 }
 
+void IniWriteBehind::startWrite(const QString &path)
+{
+    const auto found = files_.find(keyOf(path));
+    if (found == files_.end())
+        return;
+    std::map<QString, File> one;
+    one.insert(files_.extract(found));
+    pending_.store(!files_.empty());
+    handOver(std::move(one));
+}
+
 void IniWriteBehind::flushUnder(const QString &folder)
 {
-    if (files_.empty() || folder.isEmpty())
+    if (folder.isEmpty())
         return;
     const QString prefix = keyOf(folder) + QLatin1Char('/');
+    waitForThread([&prefix](const QString &k) { return k.startsWith(prefix); });
     QStringList below;
     for (const auto &[key, file] : files_) {
         if (key.startsWith(prefix))
@@ -109,12 +145,18 @@ void IniWriteBehind::flushUnder(const QString &folder)
 
 void IniWriteBehind::flushAll()
 {
+    waitForThread([](const QString &) { return true; });
     // All taken at once: a value that arrives while a failed write's message is shown
     // waits for the next flush instead of extending this one.
     std::map<QString, File> all = std::exchange(files_, {});
     pending_.store(false);
     for (auto &[key, file] : all)
         write(key, std::move(file));
+}
+
+void IniWriteBehind::settle()
+{
+    waitForThread([](const QString &) { return true; });
 }
 
 void IniWriteBehind::reset()
@@ -128,36 +170,139 @@ void IniWriteBehind::reset()
 
 void IniWriteBehind::flushBeforeAccess(const QString &path)
 {
-    if (!pending_.load())
+    if (!pending_.load() && outstanding_.load() == 0)
         return;
     if (owner_.load() != std::this_thread::get_id())
         return;
     flush(path);
 }
 
-bool IniWriteBehind::write(const QString &key, File file)
+bool IniWriteBehind::writeFile(const File &file, QString *error)
 {
-    QString error;
-    const bool saved = IniFile::editFile(
+    return IniFile::editFile(
         file.path,
         [&](IniFile &ini) {
             for (const Entry &e : file.entries)
                 ini.setValue(e.section, e.key, e.value);
         },
-        &error);
+        error);
+}
+
+bool IniWriteBehind::write(const QString &key, File file)
+{
+    QString error;
+    const bool saved = writeFile(file, &error);
+    noteOutcome(key, file, saved, error);
+    return saved;
+}
+
+void IniWriteBehind::noteOutcome(const QString &key, const File &file, bool saved, const QString &error)
+{
     if (saved) {
         failing_.removeAll(key);
-        return true;
+        return;
     }
     if (failing_.contains(key))
-        return false;
+        return;
     failing_ << key;
     QStringList where;
     for (const Entry &e : file.entries)
         where << QStringLiteral("[%1] \"%2\"").arg(e.section, e.key);
     notices::report(QStringLiteral("The settings could not be saved in %1 (%2): %3")
                         .arg(safefile::shownPath(file.path), where.join(QStringLiteral(", ")), error));
-    return false;
+}
+
+void IniWriteBehind::handOver(std::map<QString, File> files)
+{
+    if (files.empty())
+        return;
+    std::lock_guard lk(lock_);
+    for (auto &[key, file] : files) {
+        queue_.push_back({key, std::move(file), false, {}});
+        outstanding_.fetch_add(1);
+    }
+    if (!thread_.joinable())
+        thread_ = std::thread(&IniWriteBehind::runThread, this);
+    changed_.notify_all();
+}
+
+void IniWriteBehind::waitForThread(const std::function<bool(const QString &key)> &matches)
+{
+    if (outstanding_.load() > 0) {
+        std::unique_lock lk(lock_);
+        changed_.wait(lk, [&] {
+            if (!writing_.isEmpty() && matches(writing_))
+                return false;
+            for (const Job &job : queue_) {
+                if (matches(job.key))
+                    return false;
+            }
+            return true;
+        });
+    }
+    takeResults();
+}
+
+void IniWriteBehind::takeResults()
+{
+    std::vector<Job> done;
+    {
+        std::lock_guard lk(lock_);
+        done.swap(results_);
+    }
+    // In the order written, so that a file's failure and its next landing are seen in turn.
+    for (const Job &job : done)
+        noteOutcome(job.key, job.file, job.saved, job.error);
+}
+
+void IniWriteBehind::runThread()
+{
+    (void)pthread_setname_np(pthread_self(), "ini writer");
+    std::unique_lock lk(lock_);
+    for (;;) {
+        changed_.wait(lk, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty())
+            break;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = job.key;
+        lk.unlock();
+        // Nothing may end this thread: an exception left here would end the desk.
+        try {
+            job.saved = writeFile(job.file, &job.error);
+        } catch (const std::exception &e) {
+            job.saved = false;
+            job.error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            job.saved = false;
+            job.error = QStringLiteral("unknown error");
+        }
+        lk.lock();
+        writing_.clear();
+        const bool report = !job.saved;
+        results_.push_back(std::move(job));
+        outstanding_.fetch_sub(1);
+        changed_.notify_all();
+        // A failure is told on the GUI thread, as a message box; landings are only
+        // bookkeeping and wait for the next flush.
+        if (report) {
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [this] { takeResults(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+IniWriteBehind::~IniWriteBehind()
+{
+    {
+        std::lock_guard lk(lock_);
+        stop_ = true;
+        changed_.notify_all();
+    }
+    // The program's end flushed; a queue left here is written before the thread ends.
+    if (thread_.joinable())
+        thread_.join();
 }
 
 IniWriteBehind &iniWriteBehind()

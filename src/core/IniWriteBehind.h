@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,15 +34,28 @@ namespace quill {
 // desk by more than that: a debounce that waited for the stream to end would leave a fader
 // held moving for a minute unstored for that minute. The drag's end flushes at once.
 //
+// The timer's writes go to a thread of the write-behind's own: each write is synced to the
+// disk, and on a slow medium (a USB stick, an SD card, a network folder) a sync can take
+// hundreds of milliseconds, which on the GUI thread held the output ticks, so a fade stood
+// still at every button press. The flushes above stay on the calling thread and first wait
+// for the thread's write of the same file (only that file's), so the order of values and
+// edits holds as before.
+//
 // A write that fails is reported once (notices::report, with the text writeIniString
-// gives); the value is dropped, as a failed immediate write left the file as it was, and
-// the same file is not reported again until one of its writes lands.
+// gives; from the thread's writes on the GUI thread, a little later); the value is dropped,
+// as a failed immediate write left the file as it was, and the same file is not reported
+// again until one of its writes lands.
 //
 // GUI thread only. A worker thread's file access (backup, restore) passes by without
 // looking: the command that starts the worker flushes first.
 class IniWriteBehind {
 public:
     static constexpr int kDelayMs = 300;
+
+    IniWriteBehind() = default;
+    ~IniWriteBehind();
+    IniWriteBehind(const IniWriteBehind &) = delete;
+    IniWriteBehind &operator=(const IniWriteBehind &) = delete;
 
     // The value that [section] key of the file is to hold. Keys match without regard to
     // case, as the file's own do; the latest value of a key wins.
@@ -48,15 +64,22 @@ public:
     // Writes what is pending for the file in one edit. True when nothing was pending or the
     // write landed.
     bool flush(const QString &path);
+    // Hands what is pending for the file to the thread now, without the timer's wait and
+    // without waiting for the disk (a drag's end: where the hand let go is stored at once).
+    void startWrite(const QString &path);
     // Every file below the folder (a page folder, a show folder).
     void flushUnder(const QString &folder);
     void flushAll();
 
+    // Values not written yet, kept here or handed to the thread.
     bool hasPending(const QString &path) const;
-    bool anyPending() const { return !files_.empty(); }
-    // Whether the timer is armed; what it runs when it fires is timerFired().
+    bool anyPending() const;
+    // Whether the timer is armed; what it runs when it fires is timerFired(): the values
+    // go to the thread.
     bool timerArmed() const { return armed_; }
     void timerFired();
+    // Waits until the thread has written what it was handed, and reports what failed.
+    void settle();
     // The reset of the desk: everything pending is written, the timer is off.
     void reset();
 
@@ -75,9 +98,23 @@ private:
         std::vector<Entry> entries; // in the order the keys first changed
     };
 
+    struct Job {
+        QString key;
+        File file;
+        bool saved = false;
+        QString error;
+    };
+
     static QString keyOf(const QString &path);
+    static bool writeFile(const File &file, QString *error);
     bool write(const QString &key, File file);
+    void noteOutcome(const QString &key, const File &file, bool saved, const QString &error);
     void arm();
+    // The thread's side.
+    void handOver(std::map<QString, File> files);
+    void waitForThread(const std::function<bool(const QString &key)> &matches);
+    void takeResults();
+    void runThread();
 
     std::map<QString, File> files_; // by keyOf
     QStringList failing_; // keys of files whose last write failed and was reported
@@ -85,6 +122,15 @@ private:
     QPointer<QTimer> timer_;
     std::atomic<bool> pending_ {false};
     std::atomic<std::thread::id> owner_ {};
+
+    mutable std::mutex lock_; // guards what follows
+    std::condition_variable changed_;
+    std::deque<Job> queue_; // handed over, not written yet
+    QString writing_; // the key being written, empty when none
+    std::vector<Job> results_; // written (or failed), not yet taken by the GUI thread
+    bool stop_ = false;
+    std::atomic<int> outstanding_ {0}; // queued and being written
+    std::thread thread_;
 };
 
 // The desk's one write-behind.

@@ -93,12 +93,6 @@ private:
     std::function<void(Qt::MouseButton, const QPoint &)> handler_;
 };
 
-QString statusFilePath()
-{
-    return QDir(deskPages::showFolder(desk().currentShowName))
-        .filePath(QStringLiteral("shortcutsStatus.ini"));
-}
-
 } // namespace
 
 DeskAutoPilotPane::DeskAutoPilotPane(frmSequenceShortcuts &desk)
@@ -267,7 +261,7 @@ void DeskAutoPilotPane::cmdStart_Click()
     if (!owner_.isEmpty() && !autoPilot.autoPilotCollection.empty()) {
         autoPilotButtonName = owner_;
         autoPilotPage = ownerPage_;
-        miscGlobalFunctions::writeIniString(statusFilePath(), owner_, ownerPage_, QStringLiteral("auto on"));
+        deskPages::storeStatus(desk().currentShowName, owner_, ownerPage_, QStringLiteral("auto on"));
         if (desk_.currentPage == ownerPage_)
             for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size());
                  ++i)
@@ -418,7 +412,7 @@ void DeskAutoPilotPane::stopAutoPilot()
     // The status file follows, so that the next start does not bring back an auto-pilot
     // that another one (or a page release) had stopped.
     if (!name.isEmpty() && !page.isEmpty())
-        miscGlobalFunctions::writeIniString(statusFilePath(), name, page, QStringLiteral("auto off"));
+        deskPages::storeStatus(desk().currentShowName, name, page, QStringLiteral("auto off"));
     if (autoPilot.running())
         stopAutoPilotStepping();
     autoPilotButtonName.clear();

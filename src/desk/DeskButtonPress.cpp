@@ -40,8 +40,7 @@ namespace {
 
 QString statusFilePath()
 {
-    return QDir(deskPages::showFolder(desk().currentShowName))
-        .filePath(QStringLiteral("shortcutsStatus.ini"));
+    return deskPages::statusFile(desk().currentShowName);
 }
 
 // The sequence file of a button of the current page as the playback manager names it,
@@ -348,7 +347,7 @@ void DeskButtonPress::toggleButtonLock(int32_t index, int32_t playback)
 
 void DeskButtonPress::setButtonLocked(bool locked, int32_t index)
 {
-    miscGlobalFunctions::writeIniString(statusFilePath(), desk_.buttonName(index), QStringLiteral("Locked"),
+    deskPages::storeStatus(desk().currentShowName, desk_.buttonName(index), QStringLiteral("Locked"),
         locked ? QStringLiteral("True") : QStringLiteral("False"));
 }
 

@@ -516,8 +516,8 @@ void DeskGroupsPane::sldrDimmer_DragEnd(int32_t n)
     auto &submasters = frmPageSubmasters::instance();
     if (n < int32_t(submasters.sldrGroupSubMaster.size()) && submasters.sldrGroupSubMaster[size_t(n)])
         submasters.sldrGroupSubMaster[size_t(n)]->setValueTo(sldrDimmer[size_t(n)]->Value());
-    // The drag's levels were written behind; where the hand let go is stored now.
-    iniWriteBehind().flush(pageSettingsFile(desk_.currentPage));
+    // The drag's levels were written behind; where the hand let go goes to the disk now.
+    iniWriteBehind().startWrite(pageSettingsFile(desk_.currentPage));
 }
 
 // ---------------------------------------------------------------------------------------

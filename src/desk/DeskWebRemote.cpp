@@ -240,8 +240,7 @@ void DeskWebRemote::updateWebInterface()
         webremote::PublishedPages &pages = webServer_->published();
         pages.ClearPages();
         pages.setPageTitle(desk().currentShowName);
-        const QString statusFile = QDir(deskPages::showFolder(desk().currentShowName))
-                                       .filePath(QStringLiteral("shortcutsStatus.ini"));
+        const QString statusFile = deskPages::statusFile(desk().currentShowName);
         // The ids are the desk's own indexes: a page's is its tab, a button's its control.
         for (size_t tab = 1; tab < desk_.pageTabs->cmdPages.size(); ++tab) {
             const QString page = desk_.pageTabs->cmdPages[tab]->toolTip();

@@ -628,9 +628,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
         return;
     const bool wasOn = cmdSequence[size_t(index)]->tag == QStringLiteral("on");
     cmdSequence[size_t(index)]->tag = state;
-    const QString statusFile
-        = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
-    miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
+    deskPages::storeStatus(desk().currentShowName, buttonName(index), currentPage, state);
     webRemote->setWebButtonState(index, state);
     // BEGIN press: a button that has gone off is no longer locked, so the next start does
     // not lock it again when it is pressed without a lock later.

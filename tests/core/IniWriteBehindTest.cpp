@@ -11,7 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace quill;
@@ -33,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        behind().settle();
         safefile::setFaultHook(nullptr);
         CoreDeskFixture::TearDown();
     }
@@ -67,6 +71,7 @@ TEST_F(IniWriteBehindTest, AHundredValuesCostOneWriteAndTheFileHoldsTheLast)
     EXPECT_TRUE(behind().timerArmed());
 
     behind().timerFired();
+    behind().settle();
     EXPECT_EQ(writesOf(page()), 1);
     EXPECT_EQ(onDisk(page(), "1", "SubMaster"), QStringLiteral("99"));
     EXPECT_EQ(onDisk(page(), "1", "top"), QStringLiteral("1500")) << "the rest of the file stays";
@@ -236,6 +241,7 @@ TEST_F(IniWriteBehindTest, AWriteThatFailsIsReportedOnceUntilOneLandsAgain)
     dialogs().ok();
     behind().setValue(p, "1", "SubMaster", "61");
     behind().timerFired();
+    behind().settle();
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {text});
 }
 
@@ -278,4 +284,61 @@ TEST_F(IniWriteBehindTest, TheResetOfTheDeskLandsWhatIsPendingAndDisarmsTheTimer
     EXPECT_FALSE(behind().timerArmed());
     EXPECT_FALSE(behind().anyPending());
     EXPECT_EQ(onDisk(p, "3", "SubMaster"), QStringLiteral("33"));
+}
+
+// The fault the thread mends: a write that waits for the disk (a slow stick, a network
+// folder) held the GUI thread, and the output ticks with it. The disk here holds the
+// thread's write until the test lets it go, for both ways a write reaches the thread (the
+// timer, a drag's end): the GUI thread goes on, other files are read and written beside
+// it, and the one file's next access waits for that write and then sees every value in
+// order.
+TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
+{
+    const QString p = page();
+    const QString other = page("Page 2");
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"the timer", [this] { behind().timerFired(); }},
+        {"a drag's end", [this, p] { behind().startWrite(p); }},
+    };
+    for (const auto &[way, handOver] : ways) {
+        SCOPED_TRACE(way);
+        test::writeFile(p, "[1]\r\nSubMaster=100\r\n");
+        std::mutex m;
+        std::condition_variable cv;
+        bool held = false, letGo = false;
+        std::thread::id writer;
+        safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+            if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(p)) {
+                std::unique_lock lk(m);
+                writer = std::this_thread::get_id();
+                held = true;
+                cv.notify_all();
+                // Never longer than this, so that a fault shows as a failure, not a hung suite.
+                cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
+            }
+            return QString();
+        });
+        behind().setValue(p, "1", "SubMaster", "40");
+        handOver();
+        {
+            std::unique_lock lk(m);
+            ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return held; }));
+            EXPECT_NE(writer, std::this_thread::get_id());
+        }
+        // Beside the held write: a value for the same file, another file written and read.
+        behind().setValue(p, "1", "SubMaster", "41");
+        miscGlobalFunctions::writeIniString(other, "1", "SubMaster", "7");
+        EXPECT_EQ(IniFile::readString(other, "1", "SubMaster", "?"), QStringLiteral("7"));
+        EXPECT_TRUE(behind().hasPending(p));
+        {
+            std::lock_guard lk(m);
+            EXPECT_FALSE(letGo) << "the GUI thread got here only after the disk let go";
+            letGo = true;
+            cv.notify_all();
+        }
+        EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("41"));
+        EXPECT_FALSE(behind().anyPending());
+        EXPECT_EQ(onDisk(p, "1", "SubMaster"), QStringLiteral("41"));
+        safefile::setFaultHook(nullptr);
+    }
 }

@@ -361,7 +361,7 @@ TEST_F(UpdateFlowTest, TheOutputKeepsItsTicksWhateverTheServerSends)
         if (throughTheSetup)
             dialogs().answer(DialogAnswer::Yes);
         dialogs().ok();
-        const qint64 before = residentKb();
+        [[maybe_unused]] const qint64 before = residentKb();
         TickWatch watch;
         checkForUpdate();
         std::vector<QString> expected {c.refusal};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IniWriteBehind.h"
 #include "core/SafeFile.h"
 
 #include <QDir>
@@ -25,12 +26,19 @@ public:
         }
     };
 
+    // The write-behind's thread asks the hook too: its writes are done before the hook
+    // changes.
     FileFaults()
     {
+        iniWriteBehind().settle();
         safefile::setFaultHook(
             [this](safefile::FileChange change, const QString &path) { return answer(change, path); });
     }
-    ~FileFaults() { safefile::setFaultHook(nullptr); }
+    ~FileFaults()
+    {
+        iniWriteBehind().settle();
+        safefile::setFaultHook(nullptr);
+    }
     FileFaults(const FileFaults &) = delete;
     FileFaults &operator=(const FileFaults &) = delete;
 

@@ -126,6 +126,16 @@ QString midiShortcutsFile(const QString &show)
     return QDir(showFolder(show)).filePath(QStringLiteral("MIDIShortcuts.ini"));
 }
 
+QString statusFile(const QString &show)
+{
+    return QDir(showFolder(show)).filePath(QStringLiteral("shortcutsStatus.ini"));
+}
+
+void storeStatus(const QString &show, const QString &section, const QString &key, const QString &value)
+{
+    iniWriteBehind().setValue(statusFile(show), section, key, value);
+}
+
 QStringList loadPageFolders(const QString &show)
 {
     QDir dir(showFolder(show));

@@ -51,6 +51,12 @@ QString showFolder(const QString &show);
 QString pageFolder(const QString &show, const QString &page);
 QString keyboardShortcutsFile(const QString &show);
 QString midiShortcutsFile(const QString &show);
+// The show's shortcutsStatus.ini: each button's state, lock and auto-pilot, which the next
+// start brings back.
+QString statusFile(const QString &show);
+// One entry of the status file, written behind (IniWriteBehind.h): a button press must not
+// wait for the disk, and the next start reads what the last press left.
+void storeStatus(const QString &show, const QString &section, const QString &key, const QString &value);
 
 // The page folders of the show in tab order (by name, without regard to case). A show
 // folder without any page gets "Page 1" holding copies of the files that lie in the show

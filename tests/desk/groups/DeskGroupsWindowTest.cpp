@@ -461,6 +461,8 @@ TEST_F(DeskGroupsWindowTest, ADraggedGroupDimmerSavesThePageOnceAndTheFileHoldsT
 
     PageWrites writes(pageFile());
     dragSliderTo(slider, 0);
+    // Letting go hands the level to the write-behind's thread; its write is waited for here.
+    iniWriteBehind().settle();
     EXPECT_GE(levels.size(), 90u) << "the drag went through about a hundred levels";
     EXPECT_EQ(slider->Value(), 0);
     EXPECT_GE(writes.count, 1);
@@ -478,10 +480,12 @@ TEST_F(DeskGroupsWindowTest, ADraggedGroupDimmerSavesThePageOnceAndTheFileHoldsT
     EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("0"));
     ASSERT_TRUE(iniWriteBehind().timerArmed());
     iniWriteBehind().timerFired();
+    iniWriteBehind().settle();
     EXPECT_EQ(writes.count, before + 1);
     EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("64")) << "the last of the table, 3700 mod 101";
     slider->scrollTo(37);
     iniWriteBehind().timerFired();
+    iniWriteBehind().settle();
     EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("37"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -556,6 +560,7 @@ TEST_F(DeskGroupsWindowTest, AGroupDeletedRightAfterADimmerMovedLeavesEachLevelW
         ASSERT_EQ(d->groupsPane->pageGroupCount, 2);
         // Whatever the timer still finds afterwards, nothing stale comes back.
         iniWriteBehind().timerFired();
+        iniWriteBehind().settle();
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(onDisk(QString::number(n), "SubMaster"), c.expected[size_t(n - 1)]) << "group " << n;
         for (int n = 1; n <= 2; ++n)
@@ -590,6 +595,7 @@ TEST_F(DeskGroupsWindowTest, AGroupLevelThatCannotBeSavedIsToldOnce)
     EXPECT_EQ(readFile(pageFile()), before);
     // Room again: the next drag is stored.
     dragSliderTo(slider, 45);
+    iniWriteBehind().settle();
     EXPECT_EQ(onDisk("1", "SubMaster"), QString::number(slider->Value()));
 }
 
