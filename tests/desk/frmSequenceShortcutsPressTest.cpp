@@ -4,6 +4,8 @@
 // gone, and the status file replayed after a restart.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
+#include "core/SafeFile.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -29,6 +31,9 @@
 #include <QHostAddress>
 #include <QTest>
 #include <QUdpSocket>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace quill;
 namespace dp = quill::deskPages;
@@ -103,6 +108,42 @@ TEST_F(DeskPressTest, AClickPlaysTheSequenceOnAFreePlaybackAndASecondClickReleas
     EXPECT_EQ(d.buttonState(i), "off");
     EXPECT_EQ(recorded("Wash", "Page 1"), "off");
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// A press and the lock corner store the button's state without the desk's own thread
+// waiting for the disk: the status file is written by the write-behind's thread, and read
+// back it holds what the clicks left.
+TEST_F(DeskPressTest, APressAndALockAreStoredWithoutTheDeskWaitingForTheDisk)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    const int i = buttonIndex(d, "Wash");
+    iniWriteBehind().settle();
+    std::mutex m;
+    std::vector<std::thread::id> writers;
+    const QString status = QDir::cleanPath(statusFile());
+    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == status) {
+            std::lock_guard lk(m);
+            writers.push_back(std::this_thread::get_id());
+        }
+        return QString();
+    });
+    clickAt(d, i, 562, 562);
+    clickAt(d, i, 1000, 1000);
+    ASSERT_EQ(d.buttonState(i), "on");
+    EXPECT_TRUE(iniWriteBehind().timerArmed());
+    // The write-behind's own timer hands the state to its thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+    {
+        std::lock_guard lk(m);
+        EXPECT_FALSE(writers.empty());
+        for (const std::thread::id &writer : writers)
+            EXPECT_NE(writer, std::this_thread::get_id()) << "a click waited for the disk";
+    }
+    safefile::setFaultHook(nullptr);
+    EXPECT_EQ(recorded("Wash", "Page 1"), "on");
+    EXPECT_EQ(recorded("Wash", "Locked"), "True");
 }
 
 // The video a button's sequence started stops with that button's release, not with the
