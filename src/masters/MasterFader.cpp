@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "desk/DeskKeyDispatch.h"
@@ -279,9 +280,10 @@ void MasterFader::FadeOutTimer_Timer()
 void MasterFader::dtTimepicker_Change()
 {
     engine_.setFadeTime(dtSeconds->value(), dtHundredths->value());
-    miscGlobalFunctions::writeIniString(
-        iniFilePath(), kSection, kSecondKey, QString::number(dtSeconds->value()));
-    miscGlobalFunctions::writeIniString(iniFilePath(), kSection, kHundredthsKey,
+    // Written behind: held arrows or a wheel change the time many times a second, and each
+    // synced save on this thread would hold the output ticks.
+    iniWriteBehind().setValue(iniFilePath(), kSection, kSecondKey, QString::number(dtSeconds->value()));
+    iniWriteBehind().setValue(iniFilePath(), kSection, kHundredthsKey,
         QStringLiteral("%1").arg(dtHundredths->value(), 2, 10, QLatin1Char('0')));
 }
 
