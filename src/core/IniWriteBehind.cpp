@@ -157,6 +157,7 @@ void IniWriteBehind::flushAll()
 void IniWriteBehind::settle()
 {
     waitForThread([](const QString &) { return true; });
+    takeResults();
 }
 
 void IniWriteBehind::reset()
@@ -165,6 +166,7 @@ void IniWriteBehind::reset()
         timer_->stop();
     armed_ = false;
     flushAll();
+    takeResults();
     failing_.clear();
 }
 
@@ -240,7 +242,9 @@ void IniWriteBehind::waitForThread(const std::function<bool(const QString &key)>
             return true;
         });
     }
-    takeResults();
+    // The thread's failures are told where the event loop hands them out (or at a settle),
+    // never from inside a file access that had to wait: a message box there would run
+    // events in the middle of whatever the access was part of.
 }
 
 void IniWriteBehind::takeResults()
@@ -284,7 +288,7 @@ void IniWriteBehind::runThread()
         outstanding_.fetch_sub(1);
         changed_.notify_all();
         // A failure is told on the GUI thread, as a message box; landings are only
-        // bookkeeping and wait for the next flush.
+        // bookkeeping and wait for the timer's next hand-over.
         if (report) {
             if (QCoreApplication *app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
