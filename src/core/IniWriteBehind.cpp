@@ -72,6 +72,11 @@ void IniWriteBehind::arm()
 void IniWriteBehind::timerFired()
 {
     armed_ = false;
+    startWriteAll();
+}
+
+void IniWriteBehind::startWriteAll()
+{
     // The landings since the last time, so that they do not gather while no flush comes.
     takeResults();
     handOver(std::exchange(files_, {}));

@@ -67,6 +67,9 @@ public:
     // Hands what is pending for the file to the thread now, without the timer's wait and
     // without waiting for the disk (a drag's end: where the hand let go is stored at once).
     void startWrite(const QString &path);
+    // The same for every file (a page change: what the page before was given goes to the
+    // disk now, and the new page's reads wait only for a write of a file they read).
+    void startWriteAll();
     // Every file below the folder (a page folder, a show folder).
     void flushUnder(const QString &folder);
     void flushAll();

@@ -185,9 +185,10 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
 
 void frmSequenceShortcuts::loadPage(const QString &page)
 {
-    // The levels the page before was given land before anything else is read: the page
-    // change is a point where the operator expects the desk's files to be whole.
-    iniWriteBehind().flushAll();
+    // The levels the page before was given go to the disk now: the page change is a point
+    // where the operator expects the desk's files to be whole. Without waiting for it: a
+    // read of this page's files at the file edge waits for its own file's write alone.
+    iniWriteBehind().startWriteAll();
     try {
         // An edit of the show's files that the desk did not finish is completed (or taken
         // back) before anything of the page is read.

@@ -318,6 +318,10 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
             }
             return QString();
         });
+        // Off again however the case ends, before what the hook holds goes.
+        const struct HookOff {
+            ~HookOff() { safefile::setFaultHook(nullptr); }
+        } hookOff;
         behind().setValue(p, "1", "SubMaster", "40");
         handOver();
         {
@@ -339,6 +343,5 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
         EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("41"));
         EXPECT_FALSE(behind().anyPending());
         EXPECT_EQ(onDisk(p, "1", "SubMaster"), QStringLiteral("41"));
-        safefile::setFaultHook(nullptr);
     }
 }

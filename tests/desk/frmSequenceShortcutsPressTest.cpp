@@ -31,6 +31,8 @@
 #include <QHostAddress>
 #include <QTest>
 #include <QUdpSocket>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -129,6 +131,10 @@ TEST_F(DeskPressTest, APressAndALockAreStoredWithoutTheDeskWaitingForTheDisk)
         }
         return QString();
     });
+    // Off again however the test ends, before what the hook holds goes.
+    const struct HookOff {
+        ~HookOff() { safefile::setFaultHook(nullptr); }
+    } hookOff;
     clickAt(d, i, 562, 562);
     clickAt(d, i, 1000, 1000);
     ASSERT_EQ(d.buttonState(i), "on");
@@ -144,6 +150,56 @@ TEST_F(DeskPressTest, APressAndALockAreStoredWithoutTheDeskWaitingForTheDisk)
     safefile::setFaultHook(nullptr);
     EXPECT_EQ(recorded("Wash", "Page 1"), "on");
     EXPECT_EQ(recorded("Wash", "Locked"), "True");
+}
+
+// The page change right after a press: the press's state goes to the disk then, but the
+// new page comes up while that write still waits for the disk (held here by the safe-file
+// hook), since the page reads no file the write holds.
+TEST_F(DeskPressTest, APageChangeRightAfterAPressDoesNotWaitForThePressesWrite)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 2", "Fog", 5, 60);
+    frmSequenceShortcuts &d = openDesk();
+    iniWriteBehind().settle();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, letGo = false, timedOut = false;
+    std::thread::id writer;
+    const QString status = QDir::cleanPath(statusFile());
+    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == status) {
+            std::unique_lock lk(m);
+            writer = std::this_thread::get_id();
+            held = true;
+            cv.notify_all();
+            // Never longer than this, so that a fault shows as a failure, not a hung suite.
+            timedOut = !cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
+        }
+        return QString();
+    });
+    // Off again however the test ends, before what the hook holds goes.
+    const struct HookOff {
+        ~HookOff() { safefile::setFaultHook(nullptr); }
+    } hookOff;
+    clickAt(d, buttonIndex(d, "Wash"), 562, 562);
+    ASSERT_TRUE(iniWriteBehind().timerArmed()) << "the press's state waits to be written";
+    QTest::mouseClick(d.pageTabs->cmdPages[2], Qt::LeftButton);
+    EXPECT_EQ(d.currentPage, "Page 2");
+    const int fog = buttonIndex(d, "Fog");
+    ASSERT_GT(fog, 0) << "the new page's button is there";
+    EXPECT_TRUE(d.cmdSequence[size_t(fog)]->isVisible());
+    {
+        std::unique_lock lk(m);
+        ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return held; }));
+        EXPECT_NE(writer, std::this_thread::get_id()) << "the page change wrote the press's state itself";
+        EXPECT_FALSE(timedOut);
+        letGo = true;
+        cv.notify_all();
+    }
+    iniWriteBehind().settle();
+    safefile::setFaultHook(nullptr);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(recorded("Wash", "Page 1"), "on");
 }
 
 // The video a button's sequence started stops with that button's release, not with the
