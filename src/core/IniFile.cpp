@@ -225,8 +225,14 @@ QString IniFile::readString(
 {
     std::optional<QString> stored;
     if (!path.isEmpty()) {
-        // A pending value lands first: it may be what changes the file.
-        flushPendingWrites(path);
+        // A value waiting to be written is what the file will hold: read as the file will
+        // give it back, without waiting for the disk. The waiting values change only their
+        // own keys, so any other key is read from the file as it is.
+        if (const std::optional<QString> waiting = valueWaitingToBeWritten(path, section, key)) {
+            IniFile one;
+            one.setValue(section, key, *waiting);
+            return fromBytes(one.toBytes()).value(section, key).value_or(defaultValue).left(kMaxValueLength);
+        }
         const QString file = paths::resolve(path);
         const std::optional<FileIdentity> identity = identityOf(file);
         ReadCache &cache = readCache();
@@ -238,7 +244,7 @@ QString IniFile::readString(
             cache.files.remove(file);
             lock.unlock();
             QByteArray bytes;
-            if (identity && safefile::readAll(file, bytes)) {
+            if (identity && safefile::readAsItStands(file, bytes)) {
                 gFileReads.fetch_add(1, std::memory_order_relaxed);
                 IniFile ini = fromBytes(bytes);
                 stored = ini.value(section, key);

@@ -100,6 +100,42 @@ bool IniWriteBehind::hasPending(const QString &path) const
     return false;
 }
 
+std::optional<QString> IniWriteBehind::waitingValue(
+    const QString &path, const QString &section, const QString &key) const
+{
+    if (!pending_.load() && outstanding_.load() == 0)
+        return std::nullopt;
+    if (owner_.load() != std::this_thread::get_id())
+        return std::nullopt;
+    // The last entry of the key in a file is the one its write leaves, and the files kept
+    // here are newer than those handed over, the queue's last newer than its first.
+    const auto latestIn = [&](const File &file) {
+        std::optional<QString> found;
+        for (const Entry &e : file.entries) {
+            if (sameName(e.section, section) && sameName(e.key, key))
+                found = e.value;
+        }
+        return found;
+    };
+    const QString fileKey = keyOf(path);
+    if (const auto kept = files_.find(fileKey); kept != files_.end()) {
+        if (std::optional<QString> value = latestIn(kept->second))
+            return value;
+    }
+    if (outstanding_.load() == 0)
+        return std::nullopt;
+    std::lock_guard lk(lock_);
+    for (auto job = queue_.rbegin(); job != queue_.rend(); ++job) {
+        if (job->key == fileKey) {
+            if (std::optional<QString> value = latestIn(job->file))
+                return value;
+        }
+    }
+    if (writing_ == fileKey)
+        return latestIn(writingFile_);
+    return std::nullopt;
+}
+
 bool IniWriteBehind::anyPending() const
 {
     return !files_.empty() || outstanding_.load() > 0;
@@ -275,6 +311,7 @@ void IniWriteBehind::runThread()
         Job job = std::move(queue_.front());
         queue_.pop_front();
         writing_ = job.key;
+        writingFile_ = job.file;
         lk.unlock();
         // Nothing may end this thread: an exception left here would end the desk.
         try {
@@ -288,6 +325,7 @@ void IniWriteBehind::runThread()
         }
         lk.lock();
         writing_.clear();
+        writingFile_ = {};
         const bool report = !job.saved;
         results_.push_back(std::move(job));
         outstanding_.fetch_sub(1);
@@ -323,6 +361,12 @@ IniWriteBehind &iniWriteBehind()
 void flushPendingWrites(const QString &path)
 {
     iniWriteBehind().flushBeforeAccess(path);
+}
+
+std::optional<QString> valueWaitingToBeWritten(
+    const QString &path, const QString &section, const QString &key)
+{
+    return iniWriteBehind().waitingValue(path, section, key);
 }
 
 } // namespace quill

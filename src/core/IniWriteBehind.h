@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,12 @@ namespace quill {
 //
 // The file must never be read or edited past a pending value, nor may a later edit be
 // overwritten by an older one. So the file edge flushes: every read, write, rename, copy
-// and removal through safefile, and IniFile's load, exists and readString, first write
-// what is pending for their file (flushPendingWrites). Commands that work on whole
+// and removal through safefile, and IniFile's load and exists, first write what is pending
+// for their file (flushPendingWrites). A read of one key (IniFile::readString) waits for
+// nothing: a key still waiting is read from here (valueWaitingToBeWritten), and any other
+// key from the file as it is, since the waiting values change only their own keys. Windows
+// read quillmora.ini as they open, and a flush there would hold the output for the very
+// write this class takes off the GUI thread. Commands that work on whole
 // folders (page rename, duplicate, delete, show save and load, backup, desk reset,
 // program end) call flushUnder or flushAll before they start.
 //
@@ -76,6 +81,11 @@ public:
 
     // Values not written yet, kept here or handed to the thread.
     bool hasPending(const QString &path) const;
+    // The latest value waiting to be written for [section] key of the file (kept here,
+    // handed to the thread or being written), as given to setValue; nothing when the key is
+    // not waiting, or off the GUI thread, whose accesses pass by.
+    std::optional<QString> waitingValue(
+        const QString &path, const QString &section, const QString &key) const;
     bool anyPending() const;
     // Whether the timer is armed; what it runs when it fires is timerFired(): the values
     // go to the thread.
@@ -130,6 +140,7 @@ private:
     std::condition_variable changed_;
     std::deque<Job> queue_; // handed over, not written yet
     QString writing_; // the key being written, empty when none
+    File writingFile_; // its values
     std::vector<Job> results_; // written (or failed), not yet taken by the GUI thread
     bool stop_ = false;
     std::atomic<int> outstanding_ {0}; // queued and being written
@@ -142,5 +153,8 @@ IniWriteBehind &iniWriteBehind();
 // Called by the file edge before it reads or changes the file: what is pending for it is
 // written first.
 void flushPendingWrites(const QString &path);
+// What IniFile::readString asks first: iniWriteBehind().waitingValue.
+std::optional<QString> valueWaitingToBeWritten(
+    const QString &path, const QString &section, const QString &key);
 
 } // namespace quill

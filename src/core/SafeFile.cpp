@@ -64,9 +64,11 @@ QString faultFor(FileChange change, const QString &path)
 namespace {
 
 // maxBytes below 0 reads the whole file.
-bool readUpTo(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
+bool readUpTo(
+    const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error, bool landPending = true)
 {
-    flushPendingWrites(path);
+    if (landPending)
+        flushPendingWrites(path);
     QFile f(paths::resolve(path));
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
@@ -92,6 +94,11 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error)
 bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
 {
     return readUpTo(path, std::max<qint64>(maxBytes, 0), bytes, error);
+}
+
+bool readAsItStands(const QString &path, QByteArray &bytes, QString *error)
+{
+    return readUpTo(path, -1, bytes, error, false);
 }
 
 namespace {

@@ -18,6 +18,10 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error = nullptr);
 // The same for at most the first maxBytes bytes: for a format whose reader ignores what lies
 // behind its records, so that an oversized file is not loaded whole.
 bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error = nullptr);
+// readAll without first writing what the write-behind holds for the file: only for a read
+// of keys the held values do not change (IniFile::readString, which reads those from the
+// write-behind). The file is the old one or the new one whole, as writes replace it.
+bool readAsItStands(const QString &path, QByteArray &bytes, QString *error = nullptr);
 // False with a description in error when the file cannot be written; the old file, if
 // any, is then untouched.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -100,24 +100,33 @@ TEST_F(IniWriteBehindTest, TheLatestValueOfEachKeyLandsInOneWritePerFile)
     EXPECT_EQ(onDisk(page("Page 2"), "1", "SubMaster"), QStringLiteral("30")) << "the page file is created";
 }
 
-// Every way into the file lands the pending value first, so that what the access sees, and
-// what the file holds afterwards, is what it would have been with the value written at once.
-TEST_F(IniWriteBehindTest, EveryAccessAtTheFileEdgeLandsThePendingValueFirst)
+// Every way into the file sees the pending value, so that what the access sees, and what
+// the file holds afterwards, is what it would have been with the value written at once. A
+// read of one key sees it, and the file's other keys, without waiting for it to land; every
+// other access lands it first.
+TEST_F(IniWriteBehindTest, EveryAccessAtTheFileEdgeSeesThePendingValueAndAllButAKeysReadLandIt)
 {
     struct Case {
         const char *what;
         std::function<void(const QString &path)> access;
         QString expectedLevel; // "SubMaster" of [1] on the disk after the access and a flush
+        bool lands = true; // the access wrote the pending value first
     };
     const QString other = programPath(QStringLiteral("Sequences/Show/elsewhere.ini"));
     const std::vector<Case> cases = {
         {"readString sees it",
-            [](const QString &p) { EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), "40"); }, "40"},
+            [](const QString &p) {
+                EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), "40");
+                EXPECT_EQ(IniFile::readString(p, " 1 ", "submaster", "?"), "40")
+                    << "names match as the file's";
+                EXPECT_EQ(IniFile::readString(p, "1", "top", "?"), "1500");
+            },
+            "40", false},
         {"readIniString sees it",
             [](const QString &p) {
                 EXPECT_EQ(miscGlobalFunctions::readIniString(p, "1", "SubMaster", "?"), "40");
             },
-            "40"},
+            "40", false},
         {"load sees it",
             [](const QString &p) {
                 IniFile ini;
@@ -173,9 +182,28 @@ TEST_F(IniWriteBehindTest, EveryAccessAtTheFileEdgeLandsThePendingValueFirst)
         test::writeFile(p, "[1]\r\ntop=1500\r\nSubMaster=100\r\n");
         behind().setValue(p, "1", "SubMaster", "40");
         c.access(p);
-        EXPECT_FALSE(behind().hasPending(p));
+        EXPECT_EQ(behind().hasPending(p), !c.lands);
         behind().flushAll();
         EXPECT_EQ(onDisk(p, "1", "SubMaster"), c.expectedLevel);
+    }
+}
+
+// A waiting value read before it lands reads as the file gives it back once it has: blanks
+// at its ends dropped, quotes taken off, line ends as blanks, what the file's code page
+// cannot hold as the file holds it, and no longer than a read returns.
+TEST_F(IniWriteBehindTest, AWaitingValueReadsAsTheFileWillGiveItBack)
+{
+    const QString p = page();
+    for (const QString &value :
+        {QStringLiteral(" 40 "), QStringLiteral("\"quoted\""), QStringLiteral("a\r\nb"),
+            QStringLiteral("caf\u00e9 \u20ac \u03a9"), QString(300, u'x'), QString()}) {
+        SCOPED_TRACE(value.toStdString());
+        test::writeFile(p, "[1]\r\nSubMaster=100\r\n");
+        behind().setValue(p, "1", "k", value);
+        const QString waiting = IniFile::readString(p, "1", "k", "<none>");
+        ASSERT_TRUE(behind().hasPending(p)) << "the read landed the value";
+        behind().flushAll();
+        EXPECT_EQ(waiting, IniFile::readString(p, "1", "k", "<none>"));
     }
 }
 
@@ -302,10 +330,10 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
     };
     for (const auto &[way, handOver] : ways) {
         SCOPED_TRACE(way);
-        test::writeFile(p, "[1]\r\nSubMaster=100\r\n");
+        test::writeFile(p, "[1]\r\ntop=1500\r\nSubMaster=100\r\n");
         std::mutex m;
         std::condition_variable cv;
-        bool held = false, letGo = false;
+        bool held = false, letGo = false, timedOut = false;
         std::thread::id writer;
         safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
             if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(p)) {
@@ -314,7 +342,7 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
                 held = true;
                 cv.notify_all();
                 // Never longer than this, so that a fault shows as a failure, not a hung suite.
-                cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
+                timedOut = !cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
             }
             return QString();
         });
@@ -329,8 +357,12 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
             ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return held; }));
             EXPECT_NE(writer, std::this_thread::get_id());
         }
-        // Beside the held write: a value for the same file, another file written and read.
+        // Beside the held write: the held value and another key of its file read, a value for
+        // the same file, another file written and read.
+        EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("40"));
+        EXPECT_EQ(IniFile::readString(p, "1", "top", "?"), QStringLiteral("1500"));
         behind().setValue(p, "1", "SubMaster", "41");
+        EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("41"));
         miscGlobalFunctions::writeIniString(other, "1", "SubMaster", "7");
         EXPECT_EQ(IniFile::readString(other, "1", "SubMaster", "?"), QStringLiteral("7"));
         EXPECT_TRUE(behind().hasPending(p));
@@ -340,8 +372,13 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
             letGo = true;
             cv.notify_all();
         }
-        EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("41"));
+        // The whole file's next read waits for the held write and sees every value in order.
+        IniFile ini;
+        ASSERT_TRUE(IniFile::load(p, ini));
+        EXPECT_EQ(ini.value("1", "SubMaster").value_or("?"), QStringLiteral("41"));
         EXPECT_FALSE(behind().anyPending());
         EXPECT_EQ(onDisk(p, "1", "SubMaster"), QStringLiteral("41"));
+        std::lock_guard lk(m);
+        EXPECT_FALSE(timedOut) << "a read beside the held write waited for the disk";
     }
 }
