@@ -116,6 +116,12 @@ void writeIniString(const QString &path, const QString &section, const QString &
                             .arg(safefile::shownPath(path), section, key, error));
 }
 
+void writeIniStringBehind(
+    const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    iniWriteBehind().setValue(path, section, key, lineEndsAsBlanks(value));
+}
+
 void deleteIniKey(const QString &path, const QString &section, const QString &key)
 {
     if (!IniFile::exists(path))

@@ -17,6 +17,13 @@ QString readIniString(
 // stored as one blank, so a value never spans lines. A failed write is reported as a
 // notice naming the file, the key and the system's reason.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
+// The same key written behind (core/IniWriteBehind.h): for what the desk keeps while the
+// show runs without the operator asking for a save (a window opened, a strip shown or
+// hidden, a preset moved), which must not hold the output for a synced write. It lands
+// within the write-behind's delay, before any read of the file, and at the program's end;
+// a failed write is reported the same way.
+void writeIniStringBehind(
+    const QString &path, const QString &section, const QString &key, const QString &value);
 // Removes one key (deleteIniKey), or a whole section with every key in it
 // (deleteIniSection); a missing file, section or key is no error.
 // A failed write is reported as writeIniString reports it.

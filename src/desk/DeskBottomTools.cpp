@@ -113,7 +113,8 @@ bool DeskBottomTools::storedTrue(const QString &section)
 
 void DeskBottomTools::store(const QString &section, bool value)
 {
-    miscGlobalFunctions::writeIniString(iniFilePath(), section, QStringLiteral("value"),
+    // Written behind: a click on the desk during the show never waits for the disk.
+    miscGlobalFunctions::writeIniStringBehind(iniFilePath(), section, QStringLiteral("value"),
         value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 

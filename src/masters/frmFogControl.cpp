@@ -148,12 +148,13 @@ void frmFogControl::releaseFog()
 
 void frmFogControl::saveFogSettings()
 {
+    // Written behind, with the rest of the desk's end: one edit of quillmora.ini.
     const QString ini = iniFilePath();
-    miscGlobalFunctions::writeIniString(
+    miscGlobalFunctions::writeIniStringBehind(
         ini, kSection, QStringLiteral("Output"), QString::number(fogController1->fogValue()));
-    miscGlobalFunctions::writeIniString(
+    miscGlobalFunctions::writeIniStringBehind(
         ini, kSection, QStringLiteral("Duration"), QString::number(fogController1->myDuration()));
-    miscGlobalFunctions::writeIniString(
+    miscGlobalFunctions::writeIniStringBehind(
         ini, kSection, QStringLiteral("Frequency"), QString::number(fogController1->myFrequency()));
 }
 

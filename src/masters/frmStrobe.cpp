@@ -184,9 +184,11 @@ void frmStrobe::StrobeButton_MouseUp(int32_t index, int32_t button, int32_t, flo
 
 void frmStrobe::Form_Unload()
 {
-    miscGlobalFunctions::writeIniString(
+    // The desk's end writes what was set behind in one edit of quillmora.ini, not one
+    // synced write a key.
+    miscGlobalFunctions::writeIniStringBehind(
         iniFilePath(), kSection, QStringLiteral("Intensity"), QString::number(intensity->Value()));
-    miscGlobalFunctions::writeIniString(
+    miscGlobalFunctions::writeIniStringBehind(
         iniFilePath(), kSection, QStringLiteral("Rate"), QString::number(rate->Value()));
 }
 

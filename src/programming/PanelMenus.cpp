@@ -36,6 +36,7 @@
 #include "scheduler/frmTimeLine.h"
 #include "show/Formontop.h"
 #include "show/UserModes.h"
+#include "show/miscGlobalFunctionsWindows.h"
 #include "show/model/HelpPages.h"
 #include "visualiser/ovixVisualizerForm.h"
 
@@ -57,12 +58,7 @@ void showOnTop(QWidget &window)
     Formontop::setFormOnTop(&window, Formontop::kTopmost);
 }
 
-// The key is only ever set: closing the window leaves it.
-void recordWindowOpened(const QString &key)
-{
-    miscGlobalFunctions::writeIniString(
-        iniFilePath(), QStringLiteral("Windows"), key, QStringLiteral("True"));
-}
+using miscGlobalFunctions::recordWindowOpened;
 
 } // namespace
 

@@ -33,6 +33,7 @@
 #include "programming/model/FaderScale.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -492,8 +493,7 @@ void PanelTransport::showFogWindow()
     fog.raise();
     if (QWidget *frame = fog.parentWidget())
         frame->raise();
-    miscGlobalFunctions::writeIniString(
-        iniFilePath(), QStringLiteral("Windows"), QStringLiteral("frmFogControl"), QStringLiteral("True"));
+    miscGlobalFunctions::recordWindowOpened(QStringLiteral("frmFogControl"));
 }
 
 void PanelTransport::showFixtureListWindow()
@@ -509,8 +509,7 @@ void PanelTransport::showFixtureListWindow()
     list.show();
     frame->show();
     frame->raise();
-    miscGlobalFunctions::writeIniString(
-        iniFilePath(), QStringLiteral("Windows"), QStringLiteral("fixtureList"), QStringLiteral("True"));
+    miscGlobalFunctions::recordWindowOpened(QStringLiteral("fixtureList"));
 }
 
 void PanelTransport::lblBlackout_MouseMove()

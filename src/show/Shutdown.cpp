@@ -78,7 +78,9 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
     closing = true;
     const auto reset = qScopeGuard([wasClosing] { closing = wasClosing; });
     try {
-        miscGlobalFunctions::writeIniString(iniPath, QStringLiteral("Interface"), QStringLiteral("On"),
+        // Written behind: the output goes on while the questions wait, and a close the
+        // operator takes back must not have held it for a synced write.
+        miscGlobalFunctions::writeIniStringBehind(iniPath, QStringLiteral("Interface"), QStringLiteral("On"),
             flags.dmxDongle ? QStringLiteral("7") : QStringLiteral("0"));
 
         if (flags.userMode != userModes::kProgrammerUser) {

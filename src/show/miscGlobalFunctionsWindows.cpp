@@ -2,7 +2,9 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/model/ProgramFolder.h"
 #include "platform/model/SettingsStore.h"
 #include "platform/model/Twips.h"
 
@@ -98,6 +100,11 @@ void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString
         restorePlace(window, where);
     else
         storePlace(window, where);
+}
+
+void recordWindowOpened(const QString &key)
+{
+    writeIniStringBehind(iniFilePath(), QStringLiteral("Windows"), key, QStringLiteral("True"));
 }
 
 void showStatusText(const QString &text)

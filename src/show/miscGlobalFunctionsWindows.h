@@ -15,6 +15,11 @@ namespace quill::miscGlobalFunctions {
 // opens at left 100, top 100 twips with its own size.
 void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString &section = {});
 
+// Marks in quillmora.ini ([Windows] key = True) that a tool window was opened; the key is
+// only ever set, closing the window leaves it. Written behind: opening a window during the
+// show never waits for the disk.
+void recordWindowOpened(const QString &key);
+
 // The one-line status text of start-up, show loading and the interface search.
 void showStatusText(const QString &text);
 // A remark that stands on the status line beside what showStatusText says, until its topic

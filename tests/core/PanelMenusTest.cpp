@@ -1,11 +1,13 @@
 #include "programming/PanelMenus.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "fixtures/Light_Editor.h"
 #include "programming/Main.h"
 #include "programming/PanelStartup.h"
 #include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
+#include "support/FileFaults.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 using namespace quill;
@@ -76,13 +79,25 @@ TEST_F(PanelMenusTest, AProfileFileOpensTheProfileEditor)
     EXPECT_TRUE(Light_Editor::instance().isVisible());
 }
 
+// The menu's window commands mark their windows opened in quillmora.ini; opening one during
+// the show leaves the synced write to the write-behind's thread.
 TEST_F(PanelMenusTest, WindowCommandsRecordThatTheirWindowWasOpened)
 {
     auto &menus = Main::instance().menus();
-    menus.showAudioTrigger();
-    menus.showSubmasterPanel();
-    menus.showMasterShortcuts();
-    for (const char *key : {"AudioTrigger", "subMaster", "Shortcuts"})
+    {
+        const test::FileWriters writers(iniPath());
+        for (QAction *item : {menus.clkAudioTrigger, menus.clkPlaybackSubmasters, menus.clkFogController,
+                 menus.clkFixtureList})
+            item->trigger();
+        menus.showMasterShortcuts();
+        EXPECT_TRUE(iniWriteBehind().hasPending(iniPath()));
+        // The write-behind's own timer hands the keys to its thread.
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_GT(writers.writes(), 0);
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "opening a window waited for the disk";
+    }
+    for (const char *key : {"AudioTrigger", "subMaster", "frmFogControl", "fixtureList", "Shortcuts"})
         EXPECT_EQ(IniFile::readString(iniPath(), "Windows", key, "<none>"), QStringLiteral("True")) << key;
     EXPECT_FALSE(menus.clkViewStrobeSettings->isVisible());
     EXPECT_EQ(menus.removefixture->text(), QStringLiteral("Remove Currently Selected Fixture(s)"));

@@ -5,18 +5,22 @@
 #include "core/IniWriteBehind.h"
 #include "core/ShowFile.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "masters/frmStrobe.h"
+#include "platform/Slider.h"
 #include "programming/Main.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/FakePowerControl.h"
+#include "support/FileFaults.h"
 #include "support/PatchHelpers.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTest>
 
 using namespace quill;
 using shutdown::Outcome;
@@ -342,4 +346,42 @@ TEST_F(ShutdownTest, TheComputersEndComesThroughWhileTheOperatorsCloseIsAsking)
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(power_->powerOffs, 0);
+}
+
+// A close the operator takes back (No to the quit question) leaves the synced write of
+// quillmora.ini to the write-behind's thread, as the output goes on through the questions.
+// Confirmed, the live masters' settings set at the end land with the program's last flush.
+TEST_F(ShutdownTest, TheCloseHoldsTheOutputForNoSyncedWriteAndTheEndKeepsTheStrobeLevels)
+{
+    Main &panel = Main::instance();
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    panel.DMXDongle() = true;
+    {
+        const test::FileWriters writers(iniPath());
+        dialogs().answer(A::No);
+        panel.closeProgram(true, {});
+        EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+        EXPECT_TRUE(iniWriteBehind().hasPending(iniPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_GT(writers.writes(), 0);
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "the close waited for the disk";
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(IniFile::readString(iniPath(), "Interface", "On", "?"), QStringLiteral("7"));
+
+    frmStrobe &strobe = frmStrobe::instance();
+    strobe.intensity->setValue(77);
+    strobe.rate->setValue(40);
+    panel.DMXDongle() = false;
+    dialogs().clearRecord();
+    dialogs().answer(A::Yes);
+    panel.closeProgram(true, {});
+    ASSERT_EQ(ends, 1);
+    // What the program runs last, however its loop ended.
+    iniWriteBehind().flushAll();
+    EXPECT_EQ(IniFile::readString(iniPath(), "Strobe", "Intensity", "?"), QStringLiteral("77"));
+    EXPECT_EQ(IniFile::readString(iniPath(), "Strobe", "Rate", "?"), QStringLiteral("40"));
+    EXPECT_EQ(IniFile::readString(iniPath(), "Interface", "On", "?"), QStringLiteral("0"));
 }

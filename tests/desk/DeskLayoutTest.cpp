@@ -5,6 +5,7 @@
 // corner, the user modes that lock the icons, the top bar's "Group Buttons" switch and the
 // background picture of the program folder. Nothing sticks out of the screen or is covered.
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskBottomTools.h"
 #include "desk/frmPageSubmasters.h"
@@ -14,6 +15,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "support/FileFaults.h"
 #include "support/PlaybackFixture.h"
 
 #include "core/DeskState.h"
@@ -28,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace quill::test {
@@ -146,12 +149,20 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     EXPECT_TRUE(d.frmAutoPilot->cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
     EXPECT_TRUE(d.frmAutoPilot->lstSequences->isVisible());
 
-    click(d.deskLayout->bottomTools->cmdShowHideBottom);
-    EXPECT_FALSE(d.deskLayout->bottomTools->frmTapSync->isVisible());
-    EXPECT_FALSE(d.deskLayout->bottomTools->autoDMXShape->isVisible());
-    EXPECT_FALSE(d.frmAutoPilot->isVisible());
-    EXPECT_EQ(d.deskLayout->bottomTools->cmdShowHideBottom->x(), 0);
-    EXPECT_EQ(ini("HideBottomTools"), "True");
+    {
+        // The click stores the choice without the desk's own thread waiting for the disk.
+        const test::FileWriters writers(iniFilePath());
+        click(d.deskLayout->bottomTools->cmdShowHideBottom);
+        EXPECT_FALSE(d.deskLayout->bottomTools->frmTapSync->isVisible());
+        EXPECT_FALSE(d.deskLayout->bottomTools->autoDMXShape->isVisible());
+        EXPECT_FALSE(d.frmAutoPilot->isVisible());
+        EXPECT_EQ(d.deskLayout->bottomTools->cmdShowHideBottom->x(), 0);
+        EXPECT_EQ(ini("HideBottomTools"), "True");
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_GT(writers.writes(), 0);
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "the click waited for the disk";
+    }
     // A resize keeps it hidden.
     frameOf(&d)->resize(frameOf(&d)->width() - 40, frameOf(&d)->height() - 30);
     settle();

@@ -21,6 +21,7 @@
 #include "support/DeskShowFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/FakeMediaBackend.h"
+#include "support/FileFaults.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
@@ -120,34 +121,18 @@ TEST_F(DeskPressTest, APressAndALockAreStoredWithoutTheDeskWaitingForTheDisk)
     writeSequence("Page 1", "Wash", 3, 200);
     frmSequenceShortcuts &d = openDesk();
     const int i = buttonIndex(d, "Wash");
-    iniWriteBehind().settle();
-    std::mutex m;
-    std::vector<std::thread::id> writers;
-    const QString status = QDir::cleanPath(statusFile());
-    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
-        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == status) {
-            std::lock_guard lk(m);
-            writers.push_back(std::this_thread::get_id());
-        }
-        return QString();
-    });
-    // Off again however the test ends, before what the hook holds goes.
-    const struct HookOff {
-        ~HookOff() { safefile::setFaultHook(nullptr); }
-    } hookOff;
-    clickAt(d, i, 562, 562);
-    clickAt(d, i, 1000, 1000);
-    ASSERT_EQ(d.buttonState(i), "on");
-    EXPECT_TRUE(iniWriteBehind().timerArmed());
-    // The write-behind's own timer hands the state to its thread.
-    QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
     {
-        std::lock_guard lk(m);
-        EXPECT_FALSE(writers.empty());
-        for (const std::thread::id &writer : writers)
-            EXPECT_NE(writer, std::this_thread::get_id()) << "a click waited for the disk";
+        const test::FileWriters writers(statusFile());
+        clickAt(d, i, 562, 562);
+        clickAt(d, i, 1000, 1000);
+        ASSERT_EQ(d.buttonState(i), "on");
+        EXPECT_TRUE(iniWriteBehind().timerArmed());
+        // The write-behind's own timer hands the state to its thread.
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_GT(writers.writes(), 0);
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "a click waited for the disk";
     }
-    safefile::setFaultHook(nullptr);
     EXPECT_EQ(recorded("Wash", "Page 1"), "on");
     EXPECT_EQ(recorded("Wash", "Locked"), "True");
 }

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace quill::test {
 
@@ -85,6 +88,52 @@ private:
     int writesLeft_ = -1; // -1: room enough
     int stopAt_ = -1;
     QString readOnly_;
+};
+
+// Which threads write a file, for the life of the object: a change the desk makes while the
+// show runs must leave the synced write to the write-behind's thread, never hold the thread
+// that ticks the output. Lets every change through.
+class FileWriters {
+public:
+    explicit FileWriters(const QString &path)
+        : path_(QDir::cleanPath(path))
+    {
+        iniWriteBehind().settle();
+        safefile::setFaultHook([this](safefile::FileChange change, const QString &written) {
+            if (change == safefile::FileChange::Write && QDir::cleanPath(written) == path_) {
+                std::lock_guard lk(lock_);
+                writers_.push_back(std::this_thread::get_id());
+            }
+            return QString();
+        });
+    }
+    ~FileWriters()
+    {
+        iniWriteBehind().settle();
+        safefile::setFaultHook(nullptr);
+    }
+    FileWriters(const FileWriters &) = delete;
+    FileWriters &operator=(const FileWriters &) = delete;
+
+    // Writes of the file so far, and how many of them the calling thread made itself.
+    int writes() const
+    {
+        std::lock_guard lk(lock_);
+        return int(writers_.size());
+    }
+    int writesOnThisThread() const
+    {
+        std::lock_guard lk(lock_);
+        int n = 0;
+        for (const std::thread::id &writer : writers_)
+            n += writer == std::this_thread::get_id() ? 1 : 0;
+        return n;
+    }
+
+private:
+    const QString path_;
+    mutable std::mutex lock_;
+    std::vector<std::thread::id> writers_;
 };
 
 } // namespace quill::test
