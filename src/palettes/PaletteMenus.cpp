@@ -3,8 +3,10 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
+#include "core/SafeFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
@@ -314,6 +316,9 @@ void PaletteMenus::clkResetPresetPositions_Click()
 {
     const QString file
         = presetpage::pageSettingsFile(programFolder(), desk().showFileName, w_.paletteCurrentlyActive);
+    // A place let go a moment ago may still wait to be written: it lands first, so that it
+    // is reset with the rest and cannot come back after the file has gone.
+    flushPendingWrites(file);
     if (!QFileInfo(file).isFile())
         return;
     if (dialogs().messageBox(
@@ -322,7 +327,11 @@ void PaletteMenus::clkResetPresetPositions_Click()
             MsgButtons::OkCancel)
         != DialogAnswer::Ok)
         return;
-    QFile::remove(file);
+    QString why;
+    if (!safefile::removeFile(file, &why)) {
+        showMessage(QStringLiteral("The preset button positions could not be reset: ") + why);
+        return;
+    }
     w_.refreshButtons();
 }
 

@@ -4,6 +4,7 @@
 // press does on each page with each mouse button.
 #include "palettes/model/PresetPageModel.h"
 
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
@@ -153,6 +154,7 @@ TEST_F(PresetPageModelTest, StoredPlacesGoToThePagesFolderAndComeBack)
     EXPECT_EQ(top, 1080);
     EXPECT_EQ(left, 2664);
     // "x" holds the Top and "y" the Left, as the desk has always kept them.
+    iniWriteBehind().flushAll();
     const QString text = QString::fromLatin1(readFile(file));
     EXPECT_TRUE(text.contains(QStringLiteral("[Deep Red]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("x=1080"))) << text.toStdString();

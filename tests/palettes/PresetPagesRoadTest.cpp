@@ -380,10 +380,18 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     const QPoint moved = pal.presetButtons->imgProperty[button()]->pos();
     EXPECT_NE(moved, flowPlace);
     EXPECT_LE((moved - target).manhattanLength(), 12) << "within the grid's step of the mouse";
-    QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
-    QApplication::processEvents();
-    EXPECT_TRUE(pal.presetButtons->imgProperty[button()]->isEnabled());
     const QString settings = programPath(QStringLiteral("Palettes/Road/Color/presetPageSetting.ini"));
+    {
+        // Let go, the place is stored without the desk's own thread waiting for the disk.
+        const test::FileWriters writers(settings);
+        QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
+        QApplication::processEvents();
+        EXPECT_TRUE(pal.presetButtons->imgProperty[button()]->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_EQ(writers.writes(), 1) << "both keys in one edit";
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "letting go waited for the disk";
+    }
     EXPECT_TRUE(QString::fromLatin1(readFile(settings)).contains(QStringLiteral("[Deep Red]")));
     click(pal.cmdGobo);
     click(pal.cmdColor);
@@ -400,6 +408,21 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
         std::vector<QString> {
             QStringLiteral("Are you sure you want to Reset the Preset Button Positions. This "
                            "action will reset all button positions.")});
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), flowPlace);
+
+    // A reset right after a move, while its place still waits to be written, resets it too:
+    // the place does not come back once the write-behind has run.
+    choose(QStringLiteral("clkMovePresetPosition"));
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+    QTest::mouseMove(pal.pagePlane, target);
+    QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
+    ASSERT_TRUE(iniWriteBehind().hasPending(settings));
+    dialogs().ok();
+    choose(QStringLiteral("clkResetPresetPositions"));
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+    iniWriteBehind().flushAll();
+    iniWriteBehind().settle();
     EXPECT_FALSE(QFile::exists(settings));
     EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), flowPlace);
 

@@ -172,8 +172,9 @@ void savePresetPosition(const QString &file, const QString &presetName, float to
 {
     if (!usableSection(presetName))
         return;
-    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("x"), basic::singleText(top));
-    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("y"), basic::singleText(left));
+    // A preset let go on its page during the show: written behind, both keys in one edit.
+    miscGlobalFunctions::writeIniStringBehind(file, presetName, QStringLiteral("x"), basic::singleText(top));
+    miscGlobalFunctions::writeIniStringBehind(file, presetName, QStringLiteral("y"), basic::singleText(left));
 }
 
 QString tabNamesFile(const QString &programFolder, const QString &showFileName)

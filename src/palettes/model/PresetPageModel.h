@@ -87,7 +87,7 @@ QString pageSettingsFile(const QString &programFolder, const QString &showFileNa
 bool readPresetPosition(const QString &file, const QString &presetName, float &top, float &left);
 // Writes the button's Top and Left, each as a single prints (at most seven significant
 // digits, never an exponent); a name that cannot be an INI section (one with "]" or a
-// line break) is not stored.
+// line break) is not stored. Written behind (core/IniWriteBehind.h), within its delay.
 void savePresetPosition(const QString &file, const QString &presetName, float top, float left);
 
 // ---- tab names (presets.ini of the show) ----
