@@ -50,16 +50,18 @@ namespace quill {
 namespace {
 
 using miscGlobalFunctions::readIniString;
-using miscGlobalFunctions::writeIniString;
+using miscGlobalFunctions::writeIniStringBehind;
 
 QString ini(const QString &section, const QString &key, const QString &defaultText)
 {
     return readIniString(iniFilePath(), section, key, defaultText);
 }
 
+// Written behind: a box ticked or a value entered during the show never holds the output
+// for a synced write; what the window and the desk read back is the value just set.
 void writeIni(const QString &section, const QString &key, const QString &value)
 {
-    writeIniString(iniFilePath(), section, key, value);
+    writeIniStringBehind(iniFilePath(), section, key, value);
 }
 
 QString boolText(bool on)

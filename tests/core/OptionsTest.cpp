@@ -13,6 +13,7 @@
 #include "support/FakeArtNetOutput.h"
 #include "support/FakeDmxPort.h"
 #include "support/FakeMidiDevices.h"
+#include "support/FileFaults.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,12 +103,23 @@ TEST_F(OptionsTest, TheArtNetBoxSwitchesArtNetAndShowingThePageDoesNotStartItAga
     o.showPage(Options::HardwarePage);
     EXPECT_FALSE(o.chkEnableArtNet->isChecked());
 
-    dialogs().ok();
-    o.chkEnableArtNet->setChecked(true);
-    EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("True"));
-    EXPECT_EQ(art_->destinations, QStringList {"2.255.255.255"});
-    EXPECT_TRUE(Main::instance().artNetEnabled());
-    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
+    {
+        // The click switches Art-Net at once and stores the box without the desk's own
+        // thread waiting for the disk.
+        const test::FileWriters writers(iniPath());
+        dialogs().ok();
+        QTest::mouseClick(
+            o.chkEnableArtNet, Qt::LeftButton, Qt::NoModifier, QPoint(4, o.chkEnableArtNet->height() / 2));
+        ASSERT_TRUE(o.chkEnableArtNet->isChecked());
+        EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("True"));
+        EXPECT_EQ(art_->destinations, QStringList {"2.255.255.255"});
+        EXPECT_TRUE(Main::instance().artNetEnabled());
+        EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!iniWriteBehind().anyPending(), 5000);
+        iniWriteBehind().settle();
+        EXPECT_GT(writers.writes(), 0);
+        EXPECT_EQ(writers.writesOnThisThread(), 0) << "the click waited for the disk";
+    }
 
     // A fresh window shows the page with Art-Net enabled: the box is set, Art-Net is not
     // started a second time and no message comes.
