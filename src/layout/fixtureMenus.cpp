@@ -102,7 +102,8 @@ void fixture::changeTextBackground_Click()
     const int32_t colour = *chosen;
     fixtureTextBackColor = QString::number(colour);
     if (colour != kSelectionColour && colour != 0) {
-        miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("Fixture Window"),
+        // Written behind, as every choice kept while the show runs.
+        miscGlobalFunctions::writeIniStringBehind(iniFilePath(), QStringLiteral("Fixture Window"),
             QStringLiteral("BackColor"), fixtureTextBackColor);
         const int32_t last = std::min<int32_t>(d.fixtureCount, iconCount() - 1);
         for (int32_t i = 1; i <= last; ++i)
@@ -126,7 +127,7 @@ void fixture::changeTextColor_Click()
     if (!chosen)
         return;
     setTextForeColor(QString::number(*chosen));
-    miscGlobalFunctions::writeIniString(
+    miscGlobalFunctions::writeIniStringBehind(
         iniFilePath(), QStringLiteral("Fixture Window"), QStringLiteral("ForeColor"), fixtureTextForeColor);
 }
 

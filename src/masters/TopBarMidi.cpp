@@ -102,7 +102,8 @@ void TopBarMidi::initMidi()
         return;
     }
     midiLostName_.clear();
-    miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("Midi Input Device"),
+    // Written behind: a device chosen during the show never holds the output for the disk.
+    miscGlobalFunctions::writeIniStringBehind(iniFilePath(), QStringLiteral("Midi Input Device"),
         QStringLiteral("Device Name"), midiPortNames::storedName(chosen));
 }
 
