@@ -195,6 +195,11 @@ void IniWriteBehind::flushAll()
         write(key, std::move(file));
 }
 
+void IniWriteBehind::waitForWrites()
+{
+    waitForThread([](const QString &) { return true; });
+}
+
 void IniWriteBehind::settle()
 {
     waitForThread([](const QString &) { return true; });

@@ -93,6 +93,9 @@ public:
     void timerFired();
     // Waits until the thread has written what it was handed, and reports what failed.
     void settle();
+    // The same wait without the report: the one part of settle() another thread may run
+    // (a save waits on it while the GUI thread runs the output's ticks).
+    void waitForWrites();
     // The reset of the desk: everything pending is written, the timer is off.
     void reset();
 

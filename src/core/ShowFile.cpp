@@ -803,7 +803,7 @@ bool loadShowFile(const QString &path, const PrepareDesk &prepare)
     return true;
 }
 
-bool saveShowFile(const QString &path)
+bool saveShowFile(const QString &path, void (*waitFor)(const std::function<void()> &work))
 {
     QString error;
     QByteArray bytes;
@@ -811,7 +811,13 @@ bool saveShowFile(const QString &path)
         showMessage(QStringLiteral("error saving file ") + error);
         return false;
     }
-    if (!safefile::writeAtomically(path, bytes, &error)) {
+    bool written = false;
+    const auto write = [&] { written = safefile::writeAtomically(path, bytes, &error); };
+    if (waitFor)
+        waitFor(write);
+    else
+        write();
+    if (!written) {
         // The system's reason, with the file it could not write.
         showMessage(
             QStringLiteral("error saving file ") + safefile::shownPath(path) + QStringLiteral(": ") + error);

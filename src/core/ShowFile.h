@@ -269,7 +269,9 @@ bool loadShowFile(const QString &path, const PrepareDesk &prepare = prepareTable
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving
 // file " and the description (for a write that failed: the file and the system's reason)
-// and returns false; the old file is untouched.
-bool saveShowFile(const QString &path);
+// and returns false; the old file is untouched. The write itself runs inside waitFor when
+// given (the desk's waitTicking: the output goes on while the disk takes the file); the
+// desk's tables are read before it.
+bool saveShowFile(const QString &path, void (*waitFor)(const std::function<void()> &work) = nullptr);
 
 } // namespace quill::showfile

@@ -14,6 +14,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -72,7 +73,10 @@ void setShowName(const QString &fileNameWithExtension)
 
 void recordStartupShow()
 {
-    miscGlobalFunctions::writeIniString(iniFilePath(), kStartupSection, kStartupKey, desk().showFileName);
+    // Written behind: the show's own file is what a save waits for; the next start's name
+    // lands within the write-behind's delay, without holding the output for a second sync.
+    miscGlobalFunctions::writeIniStringBehind(
+        iniFilePath(), kStartupSection, kStartupKey, desk().showFileName);
 }
 
 // A name of one folder level: no separators, not "." or "..", something left after trimming.
@@ -386,8 +390,11 @@ void loadConfiguration(const QString &fileName, int16_t action)
 bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 {
     // A save is the operator's word that the show on the disk is the show on the desk, and
-    // a renaming save copies the show's folders.
-    iniWriteBehind().flushAll();
+    // a renaming save copies the show's folders. What is written behind goes to the disk
+    // first; the output goes on while it does, and while the show file is written.
+    iniWriteBehind().startWriteAll();
+    waitTicking([] { iniWriteBehind().waitForWrites(); });
+    iniWriteBehind().settle();
     if (askForFilename || renaming)
         ovixVisualizerForm::unloadIfLoaded(); // its placement goes into the saved show
     DeskState &d = desk();
@@ -415,7 +422,7 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
     if (trimBlanks(QFileInfo(target).completeBaseName()).isEmpty())
         return false;
 
-    if (!showfile::saveShowFile(target))
+    if (!showfile::saveShowFile(target, &waitTicking))
         return false;
     if (!inConfigurations(target))
         return true; // an exported copy: the show keeps its name, folders and start-up entry

@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
@@ -663,6 +664,9 @@ TEST_F(ShowManagementTest, ASettingsFileThatCannotBeWrittenIsNamedWithTheSystems
     dialogs().ok();
     EXPECT_TRUE(showmanagement::saveConfiguration(false, false, false));
     EXPECT_TRUE(QFileInfo::exists(config(QStringLiteral("Gig.QCF"))));
+    // The start-up entry is written behind the save: its failure is told when it is written.
+    EXPECT_TRUE(dialogs().messages().empty());
+    iniWriteBehind().flushAll();
     ASSERT_EQ(dialogs().messages().size(), 1u);
     const QString prefix = QStringLiteral("The settings could not be saved in ") + shown(iniPath())
         + QStringLiteral(" ([StartupConfig] \"File\"): ");

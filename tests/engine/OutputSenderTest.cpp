@@ -15,6 +15,7 @@
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/TicksFirst.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "engine/model/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
 #include "support/Sanitizers.h"
@@ -29,6 +30,7 @@
 #include <malloc.h>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1337,6 +1339,44 @@ TEST_F(OutputClockRestTest, AnIdleDeskWithAnInterfaceRestsWhileTheInterfaceGetsA
     ASSERT_TRUE(pumpUntil([&] { return clock_.drivenBySender(); }));
     EXPECT_FALSE(sender_.quiet());
     EXPECT_FALSE(clock_.resting());
+}
+
+// Slow work the GUI thread waits for (a show's synced save) runs on a thread of its own
+// while the wait runs the ticks: the sender's asked ones while it drives them, the clock's
+// own timer's once it has stopped. An exception of the work comes back to the waiter.
+TEST_F(OutputSenderTest, AWaitForSlowWorkKeepsTheTicksComingAndHandsBackItsException)
+{
+    CountingEngines engines;
+    clock_.addEngine(&engines);
+    outputs_.artNetEnabled = true;
+    clock_.timer().start();
+    TicksFirst::follow(&clock_);
+    struct Unfollow {
+        ~Unfollow() { TicksFirst::follow(nullptr); }
+    } unfollow;
+    const auto slowWork = [] {
+        std::thread::id ran;
+        waitTicking([&ran] {
+            ran = std::this_thread::get_id();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+        return ran;
+    };
+
+    sender_.start(1);
+    ASSERT_TRUE(waitUntilAsked()) << "the sender asked for no tick";
+    int before = engines.ticks;
+    uint64_t handedBefore = sender_.handOvers();
+    EXPECT_NE(slowWork(), std::this_thread::get_id()) << "the work ran on the waiting thread";
+    EXPECT_GE(engines.ticks - before, 20) << "the sender's ticks stood still through the wait";
+    EXPECT_GE(sender_.handOvers() - handedBefore, 20u);
+
+    sender_.stop();
+    before = engines.ticks;
+    slowWork();
+    EXPECT_GE(engines.ticks - before, 20) << "the clock's own ticks stood still through the wait";
+
+    EXPECT_THROW(waitTicking([] { throw std::runtime_error("the disk is gone"); }), std::runtime_error);
 }
 
 } // namespace

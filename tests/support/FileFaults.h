@@ -30,9 +30,11 @@ public:
     };
 
     // The write-behind's thread asks the hook too: its writes are done before the hook
-    // changes.
+    // changes, and what waits to be written from before (a show's start-up entry) lands
+    // first, so that only what the test does meets the faults, whenever the timer fires.
     FileFaults()
     {
+        iniWriteBehind().flushAll();
         iniWriteBehind().settle();
         safefile::setFaultHook(
             [this](safefile::FileChange change, const QString &path) { return answer(change, path); });

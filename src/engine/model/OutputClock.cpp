@@ -102,6 +102,14 @@ void OutputClock::runTickAsked()
         displayRefresh().afterTick(timer_.interval());
 }
 
+void OutputClock::tickInWait()
+{
+    if (tickMayBeAsked())
+        runTickAsked();
+    else if (timer_.takeDueTimeout())
+        timerTicked();
+}
+
 void OutputClock::timerTicked()
 {
     // The sender's instants drive the ticks while it runs; the timer only keeps the switch,

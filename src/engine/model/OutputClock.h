@@ -116,6 +116,10 @@ public:
     // sender asked for runs now, ahead of the events waiting, rather than once they are
     // handled. Nothing when it already ran; its socket then finds nothing to answer.
     void runTickAskedAhead() { runTickAsked(); }
+    // GUI thread, inside a wait that hands out no events (waitTicking): what the event
+    // loop would have run for the output by now, the tick the sender asked for or, while
+    // the sender rests, the clock's own tick once its timer is due.
+    void tickInWait();
     // Whether the sender may have asked for a tick that has not run yet.
     bool tickMayBeAsked() const { return tickMayBeAsked_.load(std::memory_order_acquire); }
     // Ticks counted towards the slow chores since they last ran.

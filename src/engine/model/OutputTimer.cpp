@@ -39,6 +39,14 @@ void OutputTimer::stop()
     ticker_.stop();
 }
 
+bool OutputTimer::takeDueTimeout()
+{
+    if (!ticker_.isActive() || ticker_.remainingTime() > 0)
+        return false;
+    ticker_.start();
+    return true;
+}
+
 void OutputTimer::setHeld(bool held)
 {
     if (held == held_)

@@ -39,6 +39,10 @@ public:
     // interval stay as they are set meanwhile.
     void setHeld(bool held);
     bool held() const { return held_; }
+    // Inside a wait that hands out no events (waitTicking): whether the timer beneath has
+    // run its interval out; if so its interval begins again, as after its own timeout, and
+    // the caller ticks as on timeout(). False while it is held, off or not yet due.
+    bool takeDueTimeout();
     // Whether the timer beneath is ticking: on and not held.
     bool ticking() const { return ticker_.isActive(); }
     // Whether o is the timer beneath (its timeouts are the ticks).

@@ -9,6 +9,7 @@
 
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/SafeFile.h"
 #include "cuelist/PlaybackTransportPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
@@ -30,6 +31,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/OutputSender.h"
+#include "engine/model/TicksFirst.h"
 #include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
@@ -64,7 +66,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace quill::test {
 namespace {
@@ -705,6 +709,64 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     EXPECT_EQ(desk().dmxLevels[3], 200);
     sender.stop();
     EXPECT_EQ(artNet(3), 200) << "and left on Art-Net";
+}
+
+// The operator's Save while a fade runs, on a disk that takes 300 ms over the show's file
+// (a USB stick, a network folder): the fade goes on, tick by tick, while the file is
+// written, and the save still reports the show saved.
+TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheShow)
+{
+    nameShow();
+    writeLooks("0", {200, 40}, [](SequenceFile &f) {
+        f.useSequenceFadeTime = true;
+        f.useMotionfade = true;
+        for (SequenceStep &st : f.steps)
+            st.fadeUpTime = st.fadeDownTime = 3.0f;
+    });
+    frmSequenceShortcuts &d = openPlaybackMode(false);
+    OutputSender &sender = outputSender();
+    TicksFirst::follow(&outputClock());
+    const struct Unfollow {
+        ~Unfollow() { TicksFirst::follow(nullptr); }
+    } unfollow;
+    press(d, QStringLiteral("Looks"));
+    frmPlayBackControl *const shown = looksPlayback();
+    ASSERT_NE(shown, nullptr) << "the button loaded no playback";
+    const DrivenOutput driven;
+    ASSERT_TRUE(pumpUntil([] { return desk().dmxLevels[3] == 200; }))
+        << "the first look never reached the stage";
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_TRUE(shown->isVisible());
+    click(shown->transport->cmdGo);
+    ASSERT_TRUE(pumpUntil([] { return desk().dmxLevels[3] < 190; }))
+        << "the fade to the second look never began";
+
+    const QString show = programPath(QStringLiteral("Configurations/") + desk().showFileName);
+    std::atomic<bool> held {false};
+    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(show)) {
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return QString();
+    });
+    const struct HookOff {
+        ~HookOff() { safefile::setFaultHook(nullptr); }
+    } hookOff;
+    const int levelBefore = desk().dmxLevels[3];
+    desk().showChanged = true;
+    dialogs().ok();
+    dialogs().file(show);
+    click(frmTop::instance().cmdTop[4]);
+    // Nothing between the click and here but the save: what ticked, ticked inside it.
+    const int levelAfter = desk().dmxLevels[3];
+    ASSERT_TRUE(held) << "the save never wrote the show's file";
+    EXPECT_FALSE(desk().showChanged) << "the save did not count";
+    // 300 ms of a 3 s fade over 160 levels: about 16 levels.
+    EXPECT_GE(levelBefore - levelAfter, 5) << "the fade stood still while the disk took the show";
+    EXPECT_GT(levelAfter, 40) << "the fade ended before the save did";
+    sender.stop();
 }
 
 // A cuelist of looks on Play Trigger: the button fades in the first and it holds on stage

@@ -1,0 +1,34 @@
+#include "engine/model/TicksWhileWaiting.h"
+
+#include "engine/model/OutputClock.h"
+#include "engine/model/TicksFirst.h"
+
+#include <QScopeGuard>
+#include <QThread>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace quill {
+
+void waitTicking(const std::function<void()> &work)
+{
+    OutputClock *clock = TicksFirst::followed();
+    if (!clock || clock->thread() != QThread::currentThread() || clock->inTick()) {
+        work();
+        return;
+    }
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    // Joined however the wait ends: a thread left running would end the desk.
+    const auto joined = qScopeGuard([&worker] { worker.join(); });
+    // Looked at every millisecond: the sender sends a tick's levels at the instant after it
+    // asked, so a request answered a millisecond late still leaves on time; while the sender
+    // rests (a slow fade whose levels change every few ticks) the clock's own timer ticks.
+    while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        clock->tickInWait();
+    done.get();
+}
+
+} // namespace quill

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+namespace quill {
+
+// Slow work the GUI thread has to wait for before it can go on (the synced save of a show on
+// a USB stick or a network folder, hundreds of milliseconds a sync) runs on a thread of its
+// own, and meanwhile the GUI thread runs the ticks the output sender asks for and nothing
+// else. A fade goes on through the save as it goes on through a dialog; unlike a dialog's
+// loop no event is handed out, so no click, key or repaint comes in between and the code
+// around the wait sees the desk as it left it, but for what the ticks change.
+//
+// The work must touch nothing a tick touches: a file written from bytes already made, a
+// wait for another thread. An exception it throws is thrown here. Without a followed clock
+// (as in tests), inside a tick, or off the clock's thread, the work runs here at once.
+void waitTicking(const std::function<void()> &work);
+
+} // namespace quill
