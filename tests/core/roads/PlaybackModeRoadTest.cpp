@@ -161,6 +161,16 @@ protected:
         QDir().mkpath(folder);
         ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Looks.QSQ")), f));
     }
+    // "Looks" on Play Trigger: 200, then 40 on channel 3, each fading in over the seconds.
+    static void writeFadingLooks(float seconds)
+    {
+        writeLooks("0", {200, 40}, [seconds](SequenceFile &f) {
+            f.useSequenceFadeTime = true;
+            f.useMotionfade = true;
+            for (SequenceStep &st : f.steps)
+                st.fadeUpTime = st.fadeDownTime = seconds;
+        });
+    }
     // The playback the "Looks" button loaded, or nullptr.
     static frmPlayBackControl *looksPlayback()
     {
@@ -717,12 +727,7 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
 TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheShow)
 {
     nameShow();
-    writeLooks("0", {200, 40}, [](SequenceFile &f) {
-        f.useSequenceFadeTime = true;
-        f.useMotionfade = true;
-        for (SequenceStep &st : f.steps)
-            st.fadeUpTime = st.fadeDownTime = 3.0f;
-    });
+    writeFadingLooks(3.0f);
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputSender &sender = outputSender();
     TicksFirst::follow(&outputClock());
@@ -775,12 +780,7 @@ TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheS
 TEST_F(PlaybackMode, AHeldLookLetsTheDeskRestAndItsGoFadesInTheNextLook)
 {
     nameShow();
-    writeLooks("0", {200, 40}, [](SequenceFile &f) {
-        f.useSequenceFadeTime = true;
-        f.useMotionfade = true;
-        for (SequenceStep &st : f.steps)
-            st.fadeUpTime = st.fadeDownTime = 0.5f;
-    });
+    writeFadingLooks(0.5f);
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
