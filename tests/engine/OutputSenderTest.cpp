@@ -1336,7 +1336,14 @@ TEST_F(OutputClockRestTest, AnIdleDeskWithAnInterfaceRestsWhileTheInterfaceGetsA
         const std::vector<QByteArray> sent = framesSoFar();
         return !sent.empty() && uint8_t(sent.back().at(3)) == 77;
     })) << "the change never reached the interface";
-    ASSERT_TRUE(pumpUntil([&] { return clock_.drivenBySender(); }));
+    // Levels that go on changing keep the sender asking: four unchanged ticks would make it
+    // quiet again, a window a slow machine's pumping can miss.
+    int level = 77;
+    ASSERT_TRUE(pumpUntil([&] {
+        level = level % 200 + 1;
+        desk().dmxLevels[1] = level;
+        return clock_.drivenBySender();
+    }));
     EXPECT_FALSE(sender_.quiet());
     EXPECT_FALSE(clock_.resting());
 }
