@@ -24,7 +24,8 @@ class OutputClock;
 // rebuilding a window, a dialog's loop inside a tick), nor an event sent from code that
 // runs outside every loop (the start-up in main()); there the request waits for its
 // socket as it always did. Only on the clock's thread: an event delivered on another
-// thread leaves the tick to the GUI thread.
+// thread leaves the tick to the GUI thread. The one wait inside an event that ticks is
+// waitTicking (TicksWhileWaiting.h), which runs nothing but the ticks.
 class TicksFirst {
 public:
     // The clock whose asked ticks go first; nullptr: none. The clock forgets itself here
