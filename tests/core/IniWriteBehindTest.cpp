@@ -12,9 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 using namespace quill;
@@ -331,32 +329,11 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
     for (const auto &[way, handOver] : ways) {
         SCOPED_TRACE(way);
         test::writeFile(p, "[1]\r\ntop=1500\r\nSubMaster=100\r\n");
-        std::mutex m;
-        std::condition_variable cv;
-        bool held = false, letGo = false, timedOut = false;
-        std::thread::id writer;
-        safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
-            if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(p)) {
-                std::unique_lock lk(m);
-                writer = std::this_thread::get_id();
-                held = true;
-                cv.notify_all();
-                // Never longer than this, so that a fault shows as a failure, not a hung suite.
-                timedOut = !cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
-            }
-            return QString();
-        });
-        // Off again however the case ends, before what the hook holds goes.
-        const struct HookOff {
-            ~HookOff() { safefile::setFaultHook(nullptr); }
-        } hookOff;
+        test::HeldWrite disk(p);
         behind().setValue(p, "1", "SubMaster", "40");
         handOver();
-        {
-            std::unique_lock lk(m);
-            ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return held; }));
-            EXPECT_NE(writer, std::this_thread::get_id());
-        }
+        ASSERT_TRUE(disk.waitHeld());
+        EXPECT_NE(disk.writer(), std::this_thread::get_id());
         // Beside the held write: the held value and another key of its file read, a value for
         // the same file, another file written and read.
         EXPECT_EQ(IniFile::readString(p, "1", "SubMaster", "?"), QStringLiteral("40"));
@@ -366,19 +343,14 @@ TEST_F(IniWriteBehindTest, AWriteHeldByTheDiskHoldsOnlyTheAccessesOfItsOwnFile)
         miscGlobalFunctions::writeIniString(other, "1", "SubMaster", "7");
         EXPECT_EQ(IniFile::readString(other, "1", "SubMaster", "?"), QStringLiteral("7"));
         EXPECT_TRUE(behind().hasPending(p));
-        {
-            std::lock_guard lk(m);
-            EXPECT_FALSE(letGo) << "the GUI thread got here only after the disk let go";
-            letGo = true;
-            cv.notify_all();
-        }
+        EXPECT_FALSE(disk.letGoYet()) << "the GUI thread got here only after the disk let go";
+        disk.letGo();
         // The whole file's next read waits for the held write and sees every value in order.
         IniFile ini;
         ASSERT_TRUE(IniFile::load(p, ini));
         EXPECT_EQ(ini.value("1", "SubMaster").value_or("?"), QStringLiteral("41"));
         EXPECT_FALSE(behind().anyPending());
         EXPECT_EQ(onDisk(p, "1", "SubMaster"), QStringLiteral("41"));
-        std::lock_guard lk(m);
-        EXPECT_FALSE(timedOut) << "a read beside the held write waited for the disk";
+        EXPECT_FALSE(disk.timedOut()) << "a read beside the held write waited for the disk";
     }
 }

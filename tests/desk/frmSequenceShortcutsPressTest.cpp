@@ -33,8 +33,6 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -145,45 +143,23 @@ TEST_F(DeskPressTest, APageChangeRightAfterAPressDoesNotWaitForThePressesWrite)
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 2", "Fog", 5, 60);
     frmSequenceShortcuts &d = openDesk();
-    iniWriteBehind().settle();
-    std::mutex m;
-    std::condition_variable cv;
-    bool held = false, letGo = false, timedOut = false;
-    std::thread::id writer;
-    const QString status = QDir::cleanPath(statusFile());
-    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
-        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == status) {
-            std::unique_lock lk(m);
-            writer = std::this_thread::get_id();
-            held = true;
-            cv.notify_all();
-            // Never longer than this, so that a fault shows as a failure, not a hung suite.
-            timedOut = !cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
-        }
-        return QString();
-    });
-    // Off again however the test ends, before what the hook holds goes.
-    const struct HookOff {
-        ~HookOff() { safefile::setFaultHook(nullptr); }
-    } hookOff;
-    clickAt(d, buttonIndex(d, "Wash"), 562, 562);
-    ASSERT_TRUE(iniWriteBehind().timerArmed()) << "the press's state waits to be written";
-    QTest::mouseClick(d.pageTabs->cmdPages[2], Qt::LeftButton);
-    EXPECT_EQ(d.currentPage, "Page 2");
-    const int fog = buttonIndex(d, "Fog");
-    ASSERT_GT(fog, 0) << "the new page's button is there";
-    EXPECT_TRUE(d.cmdSequence[size_t(fog)]->isVisible());
     {
-        std::unique_lock lk(m);
-        ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return held; }));
-        EXPECT_NE(writer, std::this_thread::get_id()) << "the page change wrote the press's state itself";
-        EXPECT_FALSE(timedOut);
-        letGo = true;
-        cv.notify_all();
+        test::HeldWrite disk(statusFile());
+        clickAt(d, buttonIndex(d, "Wash"), 562, 562);
+        ASSERT_TRUE(iniWriteBehind().timerArmed()) << "the press's state waits to be written";
+        QTest::mouseClick(d.pageTabs->cmdPages[2], Qt::LeftButton);
+        EXPECT_EQ(d.currentPage, "Page 2");
+        const int fog = buttonIndex(d, "Fog");
+        ASSERT_GT(fog, 0) << "the new page's button is there";
+        EXPECT_TRUE(d.cmdSequence[size_t(fog)]->isVisible());
+        ASSERT_TRUE(disk.waitHeld());
+        EXPECT_NE(disk.writer(), std::this_thread::get_id())
+            << "the page change wrote the press's state itself";
+        EXPECT_FALSE(disk.timedOut());
+        disk.letGo();
+        iniWriteBehind().settle();
+        EXPECT_FALSE(disk.timedOut());
     }
-    iniWriteBehind().settle();
-    safefile::setFaultHook(nullptr);
-    EXPECT_FALSE(timedOut);
     EXPECT_EQ(recorded("Wash", "Page 1"), "on");
 }
 

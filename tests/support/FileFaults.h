@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -136,6 +138,77 @@ private:
     const QString path_;
     mutable std::mutex lock_;
     std::vector<std::thread::id> writers_;
+};
+
+// A disk that holds the writes of one file until the test lets them go (a USB stick or a
+// network folder taking its time): the writing thread waits in the safe-file hook, never
+// longer than 10 s, so that a fault shows as a failure, not a hung suite. Let go, its
+// write done and the hook off when the object goes.
+class HeldWrite {
+public:
+    explicit HeldWrite(const QString &path)
+        : path_(QDir::cleanPath(path))
+    {
+        iniWriteBehind().settle();
+        safefile::setFaultHook([this](safefile::FileChange change, const QString &written) {
+            if (change == safefile::FileChange::Write && QDir::cleanPath(written) == path_) {
+                std::unique_lock lk(lock_);
+                writer_ = std::this_thread::get_id();
+                held_ = true;
+                changed_.notify_all();
+                timedOut_ = !changed_.wait_for(lk, kPatience, [this] { return letGo_; });
+            }
+            return QString();
+        });
+    }
+    ~HeldWrite()
+    {
+        letGo();
+        iniWriteBehind().settle();
+        safefile::setFaultHook(nullptr);
+    }
+    HeldWrite(const HeldWrite &) = delete;
+    HeldWrite &operator=(const HeldWrite &) = delete;
+
+    // Until a write of the file is held; false when none came within 10 s.
+    bool waitHeld()
+    {
+        std::unique_lock lk(lock_);
+        return changed_.wait_for(lk, kPatience, [this] { return held_; });
+    }
+    // The thread the held write came from.
+    std::thread::id writer() const
+    {
+        std::lock_guard lk(lock_);
+        return writer_;
+    }
+    bool letGoYet() const
+    {
+        std::lock_guard lk(lock_);
+        return letGo_;
+    }
+    // Whether the held write waited out the 10 s: what the test did meanwhile waited for it.
+    bool timedOut() const
+    {
+        std::lock_guard lk(lock_);
+        return timedOut_;
+    }
+    void letGo()
+    {
+        std::lock_guard lk(lock_);
+        letGo_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static constexpr std::chrono::seconds kPatience {10};
+    const QString path_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool letGo_ = false;
+    bool timedOut_ = false;
+    std::thread::id writer_;
 };
 
 } // namespace quill::test
