@@ -426,6 +426,30 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     EXPECT_FALSE(QFile::exists(settings));
     EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), flowPlace);
 
+    // A file that cannot go is said, and the stored places stay; the next reset takes them.
+    choose(QStringLiteral("clkMovePresetPosition"));
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+    QTest::mouseMove(pal.pagePlane, target);
+    QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
+    {
+        FileFaults faults;
+        faults.readOnly(QFileInfo(settings).path());
+        ASSERT_TRUE(QFile::exists(settings));
+        dialogs().clearRecord();
+        dialogs().ok().ok();
+        choose(QStringLiteral("clkResetPresetPositions"));
+        pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+        ASSERT_EQ(dialogs().messages().size(), 2u);
+        EXPECT_EQ(dialogs().messages()[1],
+            QStringLiteral("The preset button positions could not be reset: Permission denied"));
+        EXPECT_TRUE(QFile::exists(settings)) << "the stored places stay";
+    }
+    dialogs().ok();
+    choose(QStringLiteral("clkResetPresetPositions"));
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), flowPlace);
+
     // "Show Preset Data List" shows the current playback's preset events and, chosen
     // again, puts them away.
     choose(QStringLiteral("clkShowPresetDataList"));
