@@ -3,6 +3,8 @@
 // saves (menu settings only, and everything with "Sound Device" for no device).
 #include "effects/audio/model/AudioTriggerSettings.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
+#include "core/SafeFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,28 +79,42 @@ TEST_F(AudioTriggerSettingsTest, StoredValuesReadBackAndAnUnknownResponseKeepsTh
     EXPECT_EQ(s.thresholdNum, 500);
 }
 
-TEST_F(AudioTriggerSettingsTest, TheMenuSaveWritesFourKeysAndTheFullSaveAllWithSoundDeviceForNone)
+// The window's menu clicks store their settings while the show runs: behind, read back at
+// once, and on the disk once the write-behind has written the file.
+TEST_F(AudioTriggerSettingsTest, TheMenuSaveStoresFourKeysBehindAndTheFullSaveAllWithSoundDeviceForNone)
 {
     AudioTriggerSettings s;
     s.response = QStringLiteral("lowTimer");
     s.musicStyle = QStringLiteral("cStyle");
     s.range = 3;
-    ASSERT_TRUE(s.save(ini, false));
+    s.save(ini, false);
+    EXPECT_TRUE(iniWriteBehind().hasPending(ini)) << "the menu's save waited for the disk";
     EXPECT_EQ(read("Response"), QStringLiteral("lowTimer"));
     EXPECT_EQ(read("Trigger Type"), QStringLiteral("stepTrigger"));
     EXPECT_EQ(read("Threshold"), QStringLiteral("False"));
     EXPECT_EQ(read("Music Style"), QStringLiteral("cStyle"));
     EXPECT_EQ(read("Range"), QStringLiteral("?")) << "numbers only with everything";
 
-    ASSERT_TRUE(s.save(ini, true));
+    s.save(ini, true);
     EXPECT_EQ(read("Range"), QStringLiteral("3"));
     EXPECT_EQ(read("Frequency"), QStringLiteral("6"));
     EXPECT_EQ(read("ThresholdNum"), QStringLiteral("2500"));
     EXPECT_EQ(read("Sensitivity"), QStringLiteral("200"));
     EXPECT_EQ(read("SoundCard"), QStringLiteral("Sound Device"));
     s.soundCard = QStringLiteral(" USB Mic ");
-    ASSERT_TRUE(s.save(ini, true));
+    s.save(ini, true);
     EXPECT_EQ(read("SoundCard"), QStringLiteral("USB Mic")) << "the file trims what it reads";
+
+    iniWriteBehind().flushAll();
+    EXPECT_FALSE(iniWriteBehind().hasPending(ini));
+    QByteArray bytes;
+    ASSERT_TRUE(safefile::readAsItStands(ini, bytes));
+    for (const char *line : {"Response=lowTimer", "Music Style=cStyle", "Range=3", "Sensitivity=200"})
+        EXPECT_TRUE(bytes.contains(line)) << line << " is not in the file:\n" << bytes.constData();
+    AudioTriggerSettings back;
+    ASSERT_TRUE(AudioTriggerSettings::load(ini, back));
+    EXPECT_EQ(back.soundCard, QStringLiteral("USB Mic"));
+    EXPECT_EQ(back.range, 3);
 }
 
 } // namespace

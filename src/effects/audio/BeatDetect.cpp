@@ -330,9 +330,7 @@ void BeatDetect::saveSettings(bool everything)
     settings_.sensitivity = Sensitivity->Value();
     const QString caption = DevicesBox->text();
     settings_.soundCard = caption == QLatin1String(AudioTriggerSettings::kNoDevice) ? QString() : caption;
-    if (!settings_.save(iniFilePath(), everything))
-        miscGlobalFunctions::showStatusRemark(kAudioTopic,
-            QStringLiteral("Audio Trigger: the settings could not be saved in ") + iniFilePath());
+    settings_.save(iniFilePath(), everything);
 }
 
 void BeatDetect::InitDevices()

@@ -1,6 +1,7 @@
 #include "effects/audio/model/AudioTriggerSettings.h"
 
 #include "core/IniFile.h"
+#include "core/miscGlobalFunctions.h"
 
 namespace quill {
 
@@ -78,23 +79,23 @@ bool AudioTriggerSettings::load(const QString &iniPath, AudioTriggerSettings &ou
     return true;
 }
 
-bool AudioTriggerSettings::save(const QString &iniPath, bool everything) const
+void AudioTriggerSettings::save(const QString &iniPath, bool everything) const
 {
     const QString s = section();
-    return IniFile::editFile(iniPath, [&](IniFile &ini) {
-        ini.setValue(s, QStringLiteral("Response"), response);
-        ini.setValue(s, QStringLiteral("Trigger Type"), triggerType);
-        ini.setValue(s, QStringLiteral("Threshold"), threshold);
-        ini.setValue(s, QStringLiteral("Music Style"), musicStyle);
-        if (!everything)
-            return;
-        ini.setValue(s, QStringLiteral("Range"), QString::number(range));
-        ini.setValue(s, QStringLiteral("Frequency"), QString::number(frequency));
-        ini.setValue(s, QStringLiteral("ThresholdNum"), QString::number(thresholdNum));
-        ini.setValue(
-            s, QStringLiteral("SoundCard"), soundCard.isEmpty() ? QString::fromLatin1(kNoDevice) : soundCard);
-        ini.setValue(s, QStringLiteral("Sensitivity"), QString::number(sensitivity));
-    });
+    const auto store = [&](const char *key, const QString &value) {
+        miscGlobalFunctions::writeIniStringBehind(iniPath, s, QString::fromLatin1(key), value);
+    };
+    store("Response", response);
+    store("Trigger Type", triggerType);
+    store("Threshold", threshold);
+    store("Music Style", musicStyle);
+    if (!everything)
+        return;
+    store("Range", QString::number(range));
+    store("Frequency", QString::number(frequency));
+    store("ThresholdNum", QString::number(thresholdNum));
+    store("SoundCard", soundCard.isEmpty() ? QString::fromLatin1(kNoDevice) : soundCard);
+    store("Sensitivity", QString::number(sensitivity));
 }
 
 } // namespace quill

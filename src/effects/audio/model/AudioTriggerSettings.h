@@ -76,10 +76,12 @@ struct AudioTriggerSettings {
     // is not a number gives the fallbacks of a damaged section (range 15, frequency 60
     // brought into the slider's range, threshold 500) and false.
     static bool load(const QString &iniPath, AudioTriggerSettings &out);
-    // Writes the four menu settings, and with everything also the numbers and the device
-    // ("Sound Device" when none was chosen), in one save of the file. False when the file
-    // could not be written.
-    bool save(const QString &iniPath, bool everything) const;
+    // Stores the four menu settings, and with everything also the numbers and the device
+    // ("Sound Device" when none was chosen), written behind in one edit of the file: a
+    // menu click while the show runs must not hold the output for a synced write. A read
+    // of a key gives the stored value at once; a write that fails is told on the status
+    // line when it fails, as the write-behind tells it.
+    void save(const QString &iniPath, bool everything) const;
 };
 
 } // namespace quill
