@@ -116,6 +116,26 @@ void writeIniString(const QString &path, const QString &section, const QString &
                             .arg(safefile::shownPath(path), section, key, error));
 }
 
+void writeIniStrings(
+    const QString &path, const QString &section, const std::vector<std::pair<QString, QString>> &keyValues)
+{
+    QString error;
+    const bool written = IniFile::editFile(
+        path,
+        [&](IniFile &ini) {
+            for (const auto &[key, value] : keyValues)
+                ini.setValue(section, key, lineEndsAsBlanks(value));
+        },
+        &error);
+    if (!written) {
+        QStringList keys;
+        for (const auto &kv : keyValues)
+            keys << QLatin1Char('"') + kv.first + QLatin1Char('"');
+        notices::report(QStringLiteral("The settings could not be saved in %1 ([%2] %3): %4")
+                            .arg(safefile::shownPath(path), section, keys.join(QStringLiteral(", ")), error));
+    }
+}
+
 void writeIniStringBehind(
     const QString &path, const QString &section, const QString &key, const QString &value)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -17,6 +19,10 @@ QString readIniString(
 // stored as one blank, so a value never spans lines. A failed write is reported as a
 // notice naming the file, the key and the system's reason.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
+// Several keys of one section in one edit, each value as writeIniString stores it: one
+// synced write, and a file that holds all of them or none.
+void writeIniStrings(
+    const QString &path, const QString &section, const std::vector<std::pair<QString, QString>> &keyValues);
 // The same key written behind (core/IniWriteBehind.h): for what the desk keeps while the
 // show runs without the operator asking for a save (a window opened, a strip shown or
 // hidden, a preset moved), which must not hold the output for a synced write. It lands

@@ -263,10 +263,9 @@ bool changeMode(const QString &picked, QString &userMode, QString &passWord, con
         return false;
     }
     const QString stored = password::storedForm(passWord);
-    miscGlobalFunctions::writeIniString(
-        iniPath, QStringLiteral("Status"), QStringLiteral("currentMode"), picked);
-    miscGlobalFunctions::writeIniString(
-        iniPath, QStringLiteral("Status"), QStringLiteral("theThing"), stored);
+    // The mode and the password it was entered with land together.
+    miscGlobalFunctions::writeIniStrings(iniPath, QStringLiteral("Status"),
+        {{QStringLiteral("currentMode"), picked}, {QStringLiteral("theThing"), stored}});
     passWord = stored;
     userMode = picked;
     applyMode(picked, true, switchToPlaybackMode);

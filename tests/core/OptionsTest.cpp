@@ -202,9 +202,16 @@ TEST_F(OptionsTest, ThePasswordPageChangesTheModeUnderThePassword)
     EXPECT_TRUE(Main::instance().menus().removefixture->isEnabled());
 
     dialogs().text(QStringLiteral("quorbelt"));
-    o.cmbSelectMode_Click(1);
+    {
+        // The mode and the password's stored form land in one write of the file.
+        const test::FileWriters writers(iniPath());
+        o.cmbSelectMode_Click(1);
+        EXPECT_EQ(writers.writes(), 1);
+    }
     EXPECT_EQ(Main::instance().userMode, userModes::kUserOnly);
     EXPECT_EQ(ini("Status", "currentMode"), userModes::kUserOnly);
+    EXPECT_EQ(ini("Status", "theThing"), Main::instance().passWord);
+    EXPECT_NE(Main::instance().passWord, QStringLiteral("quorbelt")) << "the password is stored in the clear";
     EXPECT_FALSE(Main::instance().menus().removefixture->isEnabled());
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"Password Incorrect, Please try again"}));
 }
