@@ -24,6 +24,22 @@ std::vector<int32_t> DeskSelection::selectedFixtures(int32_t fixtureCount) const
     return selected;
 }
 
+int32_t DeskSelection::selectedCount(int32_t fixtureCount) const
+{
+    int32_t n = 0;
+    for (int32_t f = 1; f <= fixtureCount; ++f)
+        n += isSelected(f) ? 1 : 0;
+    return n;
+}
+
+int32_t DeskSelection::firstSelected(int32_t fixtureCount) const
+{
+    for (int32_t f = 1; f <= fixtureCount; ++f)
+        if (isSelected(f))
+            return f;
+    return 0;
+}
+
 const DeskSelection &deskSelection()
 {
     static const NothingSelected none;

@@ -16,6 +16,9 @@ public:
     virtual bool isSelected(int32_t fixture) const = 0;
     // The selected fixtures among 1..fixtureCount, in ascending number.
     std::vector<int32_t> selectedFixtures(int32_t fixtureCount) const;
+    // How many of them, and the lowest-numbered (0 for none).
+    int32_t selectedCount(int32_t fixtureCount) const;
+    int32_t firstSelected(int32_t fixtureCount) const;
 
 protected:
     ~DeskSelection() = default;

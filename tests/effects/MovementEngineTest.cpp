@@ -380,21 +380,21 @@ TEST_F(MovementEngineTest, TheChaseListsOfferWhatEverySelectedFixtureHas)
     other.setFrom(1, 3, 180);
 
     stand.selected = {1, 2};
-    EXPECT_EQ(commonChannelTypes(d, stand), kChannels + QStringList {QStringLiteral("dimmer")});
-    EXPECT_EQ(commonRangeNames(d, stand, QStringLiteral("dimmer")),
+    EXPECT_EQ(commonChannelTypes(d), kChannels + QStringList {QStringLiteral("dimmer")});
+    EXPECT_EQ(commonRangeNames(d, QStringLiteral("dimmer")),
         (QStringList {QStringLiteral("open"), QStringLiteral("closed")}));
     stand.selected = {1, 4};
-    EXPECT_EQ(commonChannelTypes(d, stand),
+    EXPECT_EQ(commonChannelTypes(d),
         (QStringList {QStringLiteral("pan"), QStringLiteral("tilt"), QStringLiteral("dimmer")}));
-    EXPECT_EQ(commonRangeNames(d, stand, QStringLiteral("dimmer")), QStringList {QStringLiteral("open")});
+    EXPECT_EQ(commonRangeNames(d, QStringLiteral("dimmer")), QStringList {QStringLiteral("open")});
     EXPECT_EQ(valueForRangeName(d, 1, QStringLiteral(" OPEN "), QStringLiteral("dimmer")), 200);
     EXPECT_EQ(valueForRangeName(d, 4, QStringLiteral("open"), QStringLiteral("dimmer")), 180);
     EXPECT_EQ(valueForRangeName(d, 1, QStringLiteral("strobe"), QStringLiteral("dimmer")), 0);
     EXPECT_EQ(valueForRangeName(d, 1, QString(), QStringLiteral("dimmer")), 0);
     // Nothing selected: empty lists, no division by the count.
     stand.selected.clear();
-    EXPECT_TRUE(commonChannelTypes(d, stand).isEmpty());
-    EXPECT_TRUE(commonRangeNames(d, stand, QStringLiteral("dimmer")).isEmpty());
+    EXPECT_TRUE(commonChannelTypes(d).isEmpty());
+    EXPECT_TRUE(commonRangeNames(d, QStringLiteral("dimmer")).isEmpty());
 }
 
 } // namespace

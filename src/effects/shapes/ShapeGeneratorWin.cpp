@@ -672,10 +672,7 @@ void ShapeGeneratorWin::RefreshShape_Click()
 {
     const DeskState &d = desk();
     Frame2->path = {};
-    int32_t first = 0;
-    for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
-        if (deskSelection().isSelected(f))
-            first = f;
+    const int32_t first = deskSelection().firstSelected(d.fixtureCount);
     if (first > 0) {
         auto &manager = frmPlayBackManager::instance();
         const int32_t n = manager.getMaxSteps(d.currentPlayback);
@@ -706,7 +703,7 @@ void ShapeGeneratorWin::getCHannelsForSelectedFixtures()
 {
     if (!isVisible())
         return;
-    const QStringList types = shapesteps::commonChannelTypes(desk(), shapesteps::deskShapeSteps());
+    const QStringList types = shapesteps::commonChannelTypes(desk());
     cmbChannelList->clear();
     cmbChannelList->addItems(types);
     cmbChannelList->setEditText(fxChannelName.isEmpty() ? QStringLiteral("EFX Channel") : fxChannelName);
@@ -715,8 +712,7 @@ void ShapeGeneratorWin::getCHannelsForSelectedFixtures()
 
 void ShapeGeneratorWin::fillValueLists()
 {
-    const QStringList names
-        = shapesteps::commonRangeNames(desk(), shapesteps::deskShapeSteps(), cmbChannelList->currentText());
+    const QStringList names = shapesteps::commonRangeNames(desk(), cmbChannelList->currentText());
     for (QComboBox *b : {cmbValue1, cmbValue2}) {
         b->clear();
         b->addItems(names);
@@ -746,10 +742,7 @@ void ShapeGeneratorWin::CmdCreateChase_Click()
         DeskState &d = desk();
         shapesteps::ShapeDesk &m = shapesteps::deskShapeSteps();
         const QString channel = cmbChannelList->currentText().trimmed();
-        int32_t first = 0;
-        for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
-            if (deskSelection().isSelected(f))
-                first = f;
+        const int32_t first = deskSelection().firstSelected(d.fixtureCount);
         // An enabled box names a range of the channel, a disabled one holds a fader's level.
         const auto value = [&](const QComboBox *box) {
             if (!box->isEnabled())

@@ -52,14 +52,6 @@ bool isMovementChannel(const QString &attribute)
     return attribute.startsWith(QLatin1String("pan")) || attribute.startsWith(QLatin1String("tilt"));
 }
 
-int32_t selectedCount(const DeskState &d, const ShapeDesk &m)
-{
-    int32_t n = 0;
-    for (int32_t f = 1; f <= d.fixtureCount; ++f)
-        n += deskSelection().isSelected(f) ? 1 : 0;
-    return n;
-}
-
 void write(DeskState &d, ShapeDesk &m, int32_t channel, int32_t step, int32_t value)
 {
     m.playbackSteps().recieveChaserValueData(channel, step, value, d.currentPlayback);
@@ -265,7 +257,7 @@ int32_t channelSlotForName(const DeskState &d, int32_t f, const QString &name)
 int32_t createChannelChase(DeskState &d, ShapeDesk &m, const ChaseRequest &r)
 {
     // One count, from the same selection the passes below walk: the block never is 0 steps.
-    const int32_t count = selectedCount(d, m);
+    const int32_t count = deskSelection().selectedCount(d.fixtureCount);
     if (!m.playbackSteps().getChaserFlag(d.currentPlayback))
         showMessage(kChaseFxAdvice);
     const int32_t block = chaseBlock(count);
@@ -336,7 +328,7 @@ QStringList sharedBy(const QStringList &names, int32_t count)
 
 } // namespace
 
-QStringList commonChannelTypes(const DeskState &d, const ShapeDesk &m)
+QStringList commonChannelTypes(const DeskState &d)
 {
     QStringList names;
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
@@ -349,13 +341,13 @@ QStringList commonChannelTypes(const DeskState &d, const ShapeDesk &m)
     }
     // Each type once: a name a fixture has twice does not make up for one that lacks it.
     QStringList types;
-    for (const QString &name : sharedBy(names, selectedCount(d, m)))
+    for (const QString &name : sharedBy(names, deskSelection().selectedCount(d.fixtureCount)))
         if (!types.contains(name))
             types.push_back(name);
     return types;
 }
 
-QStringList commonRangeNames(const DeskState &d, const ShapeDesk &m, const QString &channelName)
+QStringList commonRangeNames(const DeskState &d, const QString &channelName)
 {
     QStringList names;
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
@@ -371,7 +363,7 @@ QStringList commonRangeNames(const DeskState &d, const ShapeDesk &m, const QStri
                     names.push_back(name.toLower());
         }
     }
-    return sharedBy(names, selectedCount(d, m));
+    return sharedBy(names, deskSelection().selectedCount(d.fixtureCount));
 }
 
 int32_t valueForRangeName(const DeskState &d, int32_t f, const QString &valueName, const QString &channelName)

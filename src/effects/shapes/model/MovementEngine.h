@@ -113,11 +113,11 @@ int32_t channelSlotForName(const DeskState &d, int32_t f, const QString &name);
 
 // The channel names every selected fixture's profile has once, each listed once in the
 // order of its first occurrence; none when nothing is selected.
-QStringList commonChannelTypes(const DeskState &d, const ShapeDesk &m);
+QStringList commonChannelTypes(const DeskState &d);
 
 // The range names (lower case) of the channel of that name that every selected fixture has;
 // a name that some fixtures lack is dropped, one that each has twice is listed twice.
-QStringList commonRangeNames(const DeskState &d, const ShapeDesk &m, const QString &channelName);
+QStringList commonRangeNames(const DeskState &d, const QString &channelName);
 
 // The first level of fixture f's range of that name (blanks around it and case ignored) on
 // its channel of that name; 0 for an empty name, no such channel or no such range.

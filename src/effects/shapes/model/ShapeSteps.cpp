@@ -36,15 +36,6 @@ bool isMovementChannel(const QString &attribute)
     return attribute.startsWith(QLatin1String("pan")) || attribute.startsWith(QLatin1String("tilt"));
 }
 
-int32_t selectedCount(const DeskState &d, const ShapeDesk &m)
-{
-    int32_t n = 0;
-    for (int32_t f = 1; f <= d.fixtureCount; ++f)
-        if (deskSelection().isSelected(f))
-            ++n;
-    return n;
-}
-
 QString describe(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
@@ -69,7 +60,7 @@ int32_t shapeLevel(const ShapeRequest &r, Axis axis, int32_t stored, bool runnin
 
 bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, const ShapeRequest &r)
 {
-    if (selectedCount(d, m) == 0)
+    if (deskSelection().selectedCount(d.fixtureCount) == 0)
         return false;
     const int32_t stepsBefore = m.playbackSteps().getMaxSteps(d.currentPlayback);
     // Step 1 as it was: the steps the shape replaces take the fixtures' other levels from it.
@@ -129,7 +120,7 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
 
 bool ShapeGenerator(DeskState &d, ShapeDesk &m, const QString &path, const ShapeRequest &request)
 {
-    if (selectedCount(d, m) == 0) {
+    if (deskSelection().selectedCount(d.fixtureCount) == 0) {
         showMessage(kNoFixturesSelected);
         return false;
     }
@@ -163,10 +154,7 @@ std::optional<shapefile::ShapeFile> captureShape(const DeskState &d, ShapeDesk &
             *refusal = why;
         return std::nullopt;
     };
-    int32_t first = 0;
-    for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
-        if (deskSelection().isSelected(f))
-            first = f;
+    const int32_t first = deskSelection().firstSelected(d.fixtureCount);
     if (first == 0)
         return refuse(kNoFixturesSelected);
     int32_t pan = 0, tilt = 0, pans = 0, tilts = 0;
