@@ -154,8 +154,12 @@ void copyShowFolder(const QString &area, const QString &oldName, const QString &
         const QString target = QDir(root).filePath(trimBlanks(newName));
         if (!QDir().mkpath(target))
             error = QStringLiteral("Path not found: ") + paths::toStored(target);
-        else
-            ok = copyTree(paths::resolve(QDir(root).filePath(oldName)), target, error);
+        else {
+            // A synced write per file: hundreds of files on a USB stick take minutes, and
+            // the files are on the disk already, so the output goes on while they copy.
+            const QString source = paths::resolve(QDir(root).filePath(oldName));
+            waitTicking([&] { ok = copyTree(source, target, error); });
+        }
     }
     if (!ok)
         showMessage(kNotCopied + error);

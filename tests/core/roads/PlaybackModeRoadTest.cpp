@@ -102,6 +102,9 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
     }
+    // A Save from the top bar, under savedAs, while a fade runs and the disk takes 300 ms
+    // over held.
+    void saveDuringAFade(const QString &savedAs, const QString &held);
 
     // The output as the running desk drives it while it lives: the sender's thread and the
     // clock's own timer, every 2 ms.
@@ -721,13 +724,13 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
     EXPECT_EQ(artNet(3), 200) << "and left on Art-Net";
 }
 
-// The operator's Save while a fade runs, on a disk that takes 300 ms over the show's file
-// (a USB stick, a network folder): the fade goes on, tick by tick, while the file is
-// written, and the save still reports the show saved.
-TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheShow)
+// The operator's Save while a fade runs, on a disk that takes 300 ms over one file (a USB
+// stick, a network folder): the fade goes on, tick by tick, while the file is written, and
+// the save still counts. held is the file the disk takes its time over.
+void PlaybackMode::saveDuringAFade(const QString &savedAs, const QString &held)
 {
     nameShow();
-    writeFadingLooks(3.0f);
+    PlaybackMode::writeFadingLooks(3.0f);
     frmSequenceShortcuts &d = openPlaybackMode(false);
     OutputSender &sender = outputSender();
     TicksFirst::follow(&outputClock());
@@ -735,7 +738,7 @@ TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheS
         ~Unfollow() { TicksFirst::follow(nullptr); }
     } unfollow;
     press(d, QStringLiteral("Looks"));
-    frmPlayBackControl *const shown = looksPlayback();
+    frmPlayBackControl *const shown = PlaybackMode::looksPlayback();
     ASSERT_NE(shown, nullptr) << "the button loaded no playback";
     const DrivenOutput driven;
     ASSERT_TRUE(pumpUntil([] { return desk().dmxLevels[3] == 200; }))
@@ -747,11 +750,10 @@ TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheS
     ASSERT_TRUE(pumpUntil([] { return desk().dmxLevels[3] < 190; }))
         << "the fade to the second look never began";
 
-    const QString show = programPath(QStringLiteral("Configurations/") + desk().showFileName);
-    std::atomic<bool> held {false};
+    std::atomic<bool> wasHeld {false};
     safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
-        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(show)) {
-            held = true;
+        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(held)) {
+            wasHeld = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         return QString();
@@ -762,16 +764,39 @@ TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheS
     const int levelBefore = desk().dmxLevels[3];
     desk().showChanged = true;
     dialogs().ok();
-    dialogs().file(show);
+    dialogs().file(savedAs);
     click(frmTop::instance().cmdTop[4]);
     // Nothing between the click and here but the save: what ticked, ticked inside it.
     const int levelAfter = desk().dmxLevels[3];
-    ASSERT_TRUE(held) << "the save never wrote the show's file";
+    ASSERT_TRUE(wasHeld) << "the save never wrote " << qPrintable(held);
     EXPECT_FALSE(desk().showChanged) << "the save did not count";
     // 300 ms of a 3 s fade over 160 levels: about 16 levels.
-    EXPECT_GE(levelBefore - levelAfter, 5) << "the fade stood still while the disk took the show";
+    EXPECT_GE(levelBefore - levelAfter, 5) << "the fade stood still while the disk took " << qPrintable(held);
     EXPECT_GT(levelAfter, 40) << "the fade ended before the save did";
     sender.stop();
+}
+
+TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheShow)
+{
+    const QString show = programPath(QStringLiteral("Configurations/") + kShow + QStringLiteral(".QCF"));
+    saveDuringAFade(show, show);
+}
+
+// Saved under a new name, the show's sequences and presets are copied into folders of that
+// name, a synced write per file: the fade goes on through the copies too.
+TEST_F(PlaybackMode, ASaveUnderANewNameCopiesTheShowsFoldersWhileTheFadeGoesOn)
+{
+    const QString copy
+        = QDir(deskPages::pageFolder(QStringLiteral("Renamed"), kPage)).filePath(QStringLiteral("Looks.QSQ"));
+    // A named show has its palette folders (a load or its first save makes them).
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Palettes/") + kShow)));
+    saveDuringAFade(programPath(QStringLiteral("Configurations/Renamed.QCF")), copy);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Renamed.QCF"));
+    QByteArray copied, original;
+    ASSERT_TRUE(safefile::readAll(copy, copied)) << "the sequence was not copied";
+    ASSERT_TRUE(safefile::readAll(
+        QDir(deskPages::pageFolder(kShow, kPage)).filePath(QStringLiteral("Looks.QSQ")), original));
+    EXPECT_EQ(copied, original);
 }
 
 // A cuelist of looks on Play Trigger: the button fades in the first and it holds on stage
