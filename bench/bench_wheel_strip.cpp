@@ -118,7 +118,7 @@ void BM_WheelValues(benchmark::State &state)
     std::array<QString, wheelstrip::kWheels> tags;
     bool alt = false;
     for (auto _ : state) {
-        wheelstrip::takeWheelValues(desk(), r.motion, r.names, tags, alt);
+        wheelstrip::takeWheelValues(desk(), r.names, tags, alt);
         benchmark::DoNotOptimize(tags);
     }
 }

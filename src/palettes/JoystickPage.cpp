@@ -874,7 +874,7 @@ void JoystickPage::arrow_MouseDown(ButtonPlus *arrow)
 {
     arrow->setThemeColor(kArrowHeld);
     try {
-        palettemotion::initFan(d_, motion_, fan);
+        palettemotion::initFan(d_, fan);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Init Fan: ") + describeError(e));
     }
@@ -939,7 +939,7 @@ void JoystickPage::lstCenter_Click()
 
 void JoystickPage::command360Flip_Click()
 {
-    palettemotion::flipPan360(d_, motion_);
+    palettemotion::flipPan360(d_);
     motion_.autoRecord();
 }
 

@@ -317,7 +317,7 @@ QString nextFanCaption(const QString &caption)
     return caption;
 }
 
-void initFan(const DeskState &d, const MotionDesk &m, FanAnchors &anchors)
+void initFan(const DeskState &d, FanAnchors &anchors)
 {
     const int32_t count = fixtures(d);
     int32_t selected = 0;
@@ -348,7 +348,7 @@ float fanOffset(FanMode mode, float k, const FanAnchors &anchors)
     return 0;
 }
 
-void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request)
+void applyFanSpread(DeskState &d, const NudgeRequest &request)
 {
     const int32_t count = fixtures(d);
     float k = 0;
@@ -417,7 +417,7 @@ void nudgeTick(
                     moveCentre(f);
             }
         }
-        applyFanSpread(d, m, request);
+        applyFanSpread(d, request);
         m.autoRecord();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error In Move Function: ") + describeError(e));
@@ -453,8 +453,8 @@ void joystickMove(DeskState &d, MotionDesk &m, int32_t vertical, int32_t horizon
             continue;
         if (running)
             d.loneChannel[channel] = true;
-        initFan(d, m, anchors);
-        applyFanSpread(d, m, NudgeRequest {held, fan, fineStep, anchors});
+        initFan(d, anchors);
+        applyFanSpread(d, NudgeRequest {held, fan, fineStep, anchors});
         if (running)
             m.adjustPlayBackValuesInRealTime(d.currentPlayback, channel, d.dmxLevels[channel]);
         m.autoRecord();
@@ -494,7 +494,7 @@ bool flippedPan(
     return true;
 }
 
-void flipPan360(DeskState &d, const MotionDesk &m)
+void flipPan360(DeskState &d)
 {
     try {
         const int32_t count = fixtures(d);

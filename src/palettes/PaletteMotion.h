@@ -114,7 +114,7 @@ struct FanAnchors {
     float centerIndex = 0;
 };
 // With no fixture selected the first and last fixtures keep what they were.
-void initFan(const DeskState &d, const MotionDesk &m, FanAnchors &anchors);
+void initFan(const DeskState &d, FanAnchors &anchors);
 // The extra coarse step of the k-th selected fixture (k from 1).
 float fanOffset(FanMode mode, float k, const FanAnchors &anchors);
 
@@ -133,7 +133,7 @@ struct NudgeRequest {
 // 1 + the fan offset at the ends of its range; without a fine channel the coarse level by
 // 1 + the fan offset. Each such fixture's pan and tilt go to the current playback, which is
 // first made the playback that owned the pan channel, if one did.
-void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request);
+void applyFanSpread(DeskState &d, const NudgeRequest &request);
 
 // One tick of a held arrow: the running playbacks that own the channels shift them by
 // one, the centre cross follows the first selected fixture (moveCentre, with its number),
@@ -158,7 +158,7 @@ bool flippedPan(
     int32_t coarse, int32_t fine, bool hasFine, int32_t panRange, int32_t &newCoarse, int32_t &newFine);
 // Every selected fixture: its live pan levels only (no owner, no hold, no step). A failure
 // shows "Error in Flip Fixture:" and leaves the later fixtures as they are.
-void flipPan360(DeskState &d, const MotionDesk &m);
+void flipPan360(DeskState &d);
 
 // ---- release, lamp and init ----
 

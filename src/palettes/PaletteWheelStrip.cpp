@@ -229,7 +229,7 @@ void PaletteWheelStrip::updateWheelTags()
     std::array<QString, wheelstrip::kWheels> tags;
     for (int i = 0; i < wheelstrip::kWheels; ++i)
         tags[size_t(i)] = oneWheel[size_t(i)]->tag;
-    wheelstrip::takeWheelValues(desk(), palettemotion::deskMotion(), wheelNames, tags, wheelAltNamesShown);
+    wheelstrip::takeWheelValues(desk(), wheelNames, tags, wheelAltNamesShown);
     for (int i = 0; i < wheelstrip::kWheels; ++i)
         oneWheel[size_t(i)]->tag = tags[size_t(i)];
     // The strip in view shows the selection's levels at once, whether or not a full
@@ -389,7 +389,7 @@ void PaletteWheelStrip::txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t)
 
 int16_t PaletteWheelStrip::getLastSelectedFixture()
 {
-    return static_cast<int16_t>(wheelstrip::lastSelectedFixture(desk(), palettemotion::deskMotion()));
+    return static_cast<int16_t>(wheelstrip::lastSelectedFixture(desk()));
 }
 
 bool PaletteWheelStrip::routeMouseWheelToStrip(int32_t keys, int32_t rotation)

@@ -46,7 +46,7 @@ bool inDesk(const DeskState &d, int32_t channel)
     return channel >= 1 && channel <= d.channelCount && channel <= d.channelAttribute.upper();
 }
 
-bool fixtureSelected(const DeskState &d, const MotionDesk &m, int32_t channel)
+bool fixtureSelected(const DeskState &d, int32_t channel)
 {
     const int32_t f = d.channelFixtureNumber[channel];
     return f >= 1 && f <= d.fixtureCount && deskSelection().isSelected(f);
@@ -67,14 +67,14 @@ Wanted wanted(const WheelNames &names, int wheel)
 }
 
 // The attribute is tested before the selection: most channels fail on their name.
-bool drives(const DeskState &d, const MotionDesk &m, const Wanted &w, int32_t channel)
+bool drives(const DeskState &d, const Wanted &w, int32_t channel)
 {
     const QStringView a = QStringView(d.channelAttribute[channel]).trimmed();
     if (a.isEmpty())
         return false;
     if (!(a == w.name || a == w.alt))
         return false;
-    return fixtureSelected(d, m, channel);
+    return fixtureSelected(d, channel);
 }
 
 const ClsFixture *profileOf(const DeskState &d, int32_t f)
@@ -107,14 +107,13 @@ bool namesForCategory(const QString &category, WheelNames &names)
     return false;
 }
 
-bool matchesWheel(
-    const DeskState &d, const MotionDesk &m, const WheelNames &names, int wheel, int32_t channel)
+bool matchesWheel(const DeskState &d, const WheelNames &names, int wheel, int32_t channel)
 {
-    return inDesk(d, channel) && drives(d, m, wanted(names, wheel), channel);
+    return inDesk(d, channel) && drives(d, wanted(names, wheel), channel);
 }
 
-void takeWheelValues(const DeskState &d, const MotionDesk &m, const WheelNames &names,
-    std::array<QString, kWheels> &tags, bool &altNamesShown)
+void takeWheelValues(
+    const DeskState &d, const WheelNames &names, std::array<QString, kWheels> &tags, bool &altNamesShown)
 {
     std::array<bool, kWheels> found {};
     std::array<Wanted, kWheels> w;
@@ -177,7 +176,7 @@ void applyWheelValue(DeskState &d, MotionDesk &m, const WheelNames &names, int w
     level = std::clamp<int32_t>(level, 0, 255);
     const int32_t last = std::min<int32_t>(d.channelCount, d.channelAttribute.upper());
     for (int32_t c = 1; c <= last; ++c) {
-        if (!drives(d, m, w, c))
+        if (!drives(d, w, c))
             continue;
         takeChannel(d, c);
         d.dmxLevels[c] = level;
@@ -193,7 +192,7 @@ void stepWheelChannels(DeskState &d, MotionDesk &m, const WheelNames &names, int
     int32_t k = 0;
     const int32_t last = std::min<int32_t>(d.channelCount, d.channelAttribute.upper());
     for (int32_t c = 1; c <= last; ++c) {
-        if (!drives(d, m, w, c))
+        if (!drives(d, w, c))
             continue;
         ++k;
         takeChannel(d, c);
@@ -230,7 +229,7 @@ QStringList labelLines(const QString &name)
     return {words.value(0), words.value(1)};
 }
 
-int32_t lastSelectedFixture(const DeskState &d, const MotionDesk &m)
+int32_t lastSelectedFixture(const DeskState &d)
 {
     for (int32_t f = lastFixture(d); f >= 1; --f)
         if (deskSelection().isSelected(f))

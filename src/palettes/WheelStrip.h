@@ -41,15 +41,14 @@ bool namesForCategory(const QString &category, WheelNames &names);
 
 // Channel drives wheel: its attribute, blanks trimmed, is not empty and equals the
 // wheel's name or second name (exact), and the fixture that uses it is selected.
-bool matchesWheel(
-    const DeskState &d, const MotionDesk &m, const WheelNames &names, int wheel, int32_t channel);
+bool matchesWheel(const DeskState &d, const WheelNames &names, int wheel, int32_t channel);
 
 // The wheels' value texts from the selected fixtures, in fixture order (the highest
 // selected fixture with a channel of the type sets it); a wheel none of them serves gets
 // an empty text. altNamesShown follows the last match of the scan: true when it was a
 // second name, false when it was a first name; no match leaves it.
-void takeWheelValues(const DeskState &d, const MotionDesk &m, const WheelNames &names,
-    std::array<QString, kWheels> &tags, bool &altNamesShown);
+void takeWheelValues(
+    const DeskState &d, const WheelNames &names, std::array<QString, kWheels> &tags, bool &altNamesShown);
 
 // The ownership rule of a wheel's write (see above).
 void takeChannel(DeskState &d, int32_t channel);
@@ -90,6 +89,6 @@ DirectValue directWheelValue(const QString &typed);
 QStringList labelLines(const QString &name);
 
 // The highest-numbered selected fixture; 0 when none is.
-int32_t lastSelectedFixture(const DeskState &d, const MotionDesk &m);
+int32_t lastSelectedFixture(const DeskState &d);
 
 } // namespace quill::wheelstrip

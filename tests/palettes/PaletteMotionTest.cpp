@@ -239,13 +239,13 @@ TEST_F(PaletteMotionTest, FanAnchorsComeFromTheSelection)
     movingHeads(10);
     motion.selected = {2, 5, 9};
     FanAnchors a;
-    initFan(desk(), motion, a);
+    initFan(desk(), a);
     EXPECT_EQ(a.firstFixture, 2);
     EXPECT_EQ(a.lastFixture, 9);
     EXPECT_EQ(a.selectedCount, 3);
     EXPECT_FLOAT_EQ(a.centerIndex, 2.8f);
     motion.selected.clear();
-    initFan(desk(), motion, a);
+    initFan(desk(), a);
     EXPECT_EQ(a.firstFixture, 2) << "no selection keeps the anchors";
     EXPECT_EQ(a.lastFixture, 9);
     EXPECT_EQ(a.selectedCount, 0);
@@ -294,8 +294,8 @@ TEST_F(PaletteMotionTest, FanModesSpreadTheNudgeOverTheSelection)
             tilt(f) = 100;
         }
         NudgeRequest r {c.arrow, c.mode, 255, {}};
-        initFan(desk(), motion, r.anchors);
-        applyFanSpread(desk(), motion, r);
+        initFan(desk(), r.anchors);
+        applyFanSpread(desk(), r);
         for (size_t i = 0; i < c.fixtures.size(); ++i) {
             const int32_t f = c.fixtures[i];
             EXPECT_EQ((onTilt ? tilt(f) : pan(f)) - 100, c.change[i]) << "fixture " << f;
@@ -341,7 +341,7 @@ TEST_F(PaletteMotionTest, NudgeCarriesBetweenFineAndCoarseAtTheFineRangesEnds)
         level(coarse) = c.coarse;
         level(fine) = c.fine;
         NudgeRequest r {c.arrow, FanMode::Off, c.step, {}};
-        applyFanSpread(desk(), motion, r);
+        applyFanSpread(desk(), r);
         EXPECT_EQ(level(coarse), c.coarseAfter);
         EXPECT_EQ(level(fine), c.fineAfter);
     }
@@ -354,7 +354,7 @@ TEST_F(PaletteMotionTest, StepOf32TakesEightTicksForEachCoarseStep)
     panFine(1) = 255;
     std::vector<int32_t> fines;
     for (int t = 0; t < 9; ++t) {
-        applyFanSpread(desk(), motion, NudgeRequest {Nudge::Right, FanMode::Off, 32, {}});
+        applyFanSpread(desk(), NudgeRequest {Nudge::Right, FanMode::Off, 32, {}});
         fines.push_back(panFine(1));
     }
     EXPECT_EQ(fines, (std::vector<int32_t> {223, 191, 159, 127, 95, 63, 31, 255, 223}));
@@ -366,11 +366,11 @@ TEST_F(PaletteMotionTest, CoarseOnlyHeadKeepsItsLevelWhenAStepWouldLeaveTheRange
     movingHeads(2, false);
     pan(1) = 0;
     pan(2) = 255;
-    applyFanSpread(desk(), motion, NudgeRequest {Nudge::Right, FanMode::Off, 32, {}});
+    applyFanSpread(desk(), NudgeRequest {Nudge::Right, FanMode::Off, 32, {}});
     EXPECT_EQ(pan(1), 0);
     EXPECT_EQ(pan(2), 254);
-    applyFanSpread(desk(), motion, NudgeRequest {Nudge::Left, FanMode::Off, 32, {}});
-    applyFanSpread(desk(), motion, NudgeRequest {Nudge::Left, FanMode::Off, 32, {}});
+    applyFanSpread(desk(), NudgeRequest {Nudge::Left, FanMode::Off, 32, {}});
+    applyFanSpread(desk(), NudgeRequest {Nudge::Left, FanMode::Off, 32, {}});
     EXPECT_EQ(pan(1), 2);
     EXPECT_EQ(pan(2), 255);
 }
@@ -381,7 +381,7 @@ TEST_F(PaletteMotionTest, SpreadGivesTheHeadsToThePlaybackThatOwnedThem)
     DeskState &d = desk();
     d.currentPlayback = 1;
     d.channelOwnerPlayback[d.fixturePanChannel[2]] = 3;
-    applyFanSpread(d, motion, NudgeRequest {Nudge::Left, FanMode::Off, 255, {}});
+    applyFanSpread(d, NudgeRequest {Nudge::Left, FanMode::Off, 255, {}});
     EXPECT_EQ(d.currentPlayback, 3) << "the owner of the nudged pan became the current playback";
     EXPECT_EQ(d.channelOwnerPlayback[d.fixturePanChannel[1]], 1);
     EXPECT_EQ(d.channelOwnerPlayback[d.fixtureTiltChannel[2]], 3);
@@ -519,7 +519,7 @@ TEST_F(PaletteMotionTest, FlipWritesOnlyTheLiveLevelsOfSelectedWideHeads)
     motion.selected = {1, 2};
     for (int32_t f : {1, 2, 3})
         pan(f) = 200;
-    flipPan360(desk(), motion);
+    flipPan360(desk());
     EXPECT_EQ(pan(1), 29);
     EXPECT_EQ(panFine(1), 86);
     EXPECT_EQ(pan(2), 200) << "a 360-degree head";

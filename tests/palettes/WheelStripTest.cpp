@@ -124,7 +124,7 @@ TEST_F(WheelStripTest, AWheelDrivesItsTypeAndItsSecondTypeOnTheSelectedFixturesO
         {0, 200, false}, // no fixture uses it
     };
     for (const Case &c : cases)
-        EXPECT_EQ(matchesWheel(d, motion, names, c.wheel, c.channel), c.drives)
+        EXPECT_EQ(matchesWheel(d, names, c.wheel, c.channel), c.drives)
             << "wheel " << c.wheel << " channel " << c.channel;
 }
 
@@ -141,7 +141,7 @@ TEST_F(WheelStripTest, TheWheelsTakeTheLevelsOfTheHighestSelectedFixture)
     bool alt = false;
 
     motion.selected = {1, 2};
-    takeWheelValues(d, motion, names, tags, alt);
+    takeWheelValues(d, names, tags, alt);
     EXPECT_EQ(tags[0], QStringLiteral("200"));
     EXPECT_EQ(tags[1], QStringLiteral("0"));
     EXPECT_TRUE(tags[3].isEmpty()) << "no fixture has a colour wheel";
@@ -150,7 +150,7 @@ TEST_F(WheelStripTest, TheWheelsTakeTheLevelsOfTheHighestSelectedFixture)
 
     // The wash last in the scan: wheel 0 shows its cyan and is labelled with second names.
     motion.selected = {1, 4};
-    takeWheelValues(d, motion, names, tags, alt);
+    takeWheelValues(d, names, tags, alt);
     EXPECT_EQ(tags[0], QStringLiteral("77"));
     EXPECT_TRUE(alt);
 
@@ -161,12 +161,12 @@ TEST_F(WheelStripTest, TheWheelsTakeTheLevelsOfTheHighestSelectedFixture)
     addFixture(6, 1, 21);
     motion.selected = {5, 6};
     level(22) = 12;
-    takeWheelValues(d, motion, names, tags, alt);
+    takeWheelValues(d, names, tags, alt);
     EXPECT_EQ(tags[0], QStringLiteral("12"));
     EXPECT_FALSE(alt);
 
     motion.selected.clear();
-    takeWheelValues(d, motion, names, tags, alt);
+    takeWheelValues(d, names, tags, alt);
     for (int i = 0; i < kWheels; ++i)
         EXPECT_TRUE(tags[size_t(i)].isEmpty()) << "wheel " << i;
     EXPECT_FALSE(alt) << "no match leaves the label names as they were";
@@ -304,11 +304,11 @@ TEST_F(WheelStripTest, LongLabelsTakeTwoLinesAndTheLastSelectedFixtureIsTheHighe
     rig();
     DeskState &d = desk();
     motion.selected = {2, 4};
-    EXPECT_EQ(lastSelectedFixture(d, motion), 4) << "the highest patched fixture counts too";
+    EXPECT_EQ(lastSelectedFixture(d), 4) << "the highest patched fixture counts too";
     motion.selected = {1};
-    EXPECT_EQ(lastSelectedFixture(d, motion), 1);
+    EXPECT_EQ(lastSelectedFixture(d), 1);
     motion.selected.clear();
-    EXPECT_EQ(lastSelectedFixture(d, motion), 0);
+    EXPECT_EQ(lastSelectedFixture(d), 0);
 }
 
 } // namespace
