@@ -5,10 +5,12 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "desk/model/PageEditJournal.h"
 #include "desk/model/PageSettings.h"
 #include "desk/model/ShortcutBindings.h"
 #include "platform/model/ProgramFolder.h"
 #include "support/CoreDeskFixture.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -263,6 +265,44 @@ TEST_F(DeskPagesTest, RenamingAPageTakesItsBindingsAndItsButtonsBindingsAlong)
     EXPECT_EQ(value(notes(), "Fade", "Act 1"), "36,1");
     EXPECT_EQ(value(notes(), "36,1", "Act 1"), "Fade");
     EXPECT_EQ(value(notes(), "36,1", "TriggerFade"), "0") << "the MIDI trigger mode stays too";
+    EXPECT_EQ(value(notes(), "36,1", "Intro"), "<none>");
+}
+
+// The folder and the binding files are one edit: a disk that takes no more writes leaves
+// the page under its old name with its keys and notes, and the rename goes through once
+// the disk takes it.
+TEST_F(DeskPagesTest, ARenameTheDiskRefusesLeavesThePageAndItsBindingsAsTheyWere)
+{
+    touch("Intro", "Go.QSQ");
+    set(keys(), "Intro", "Intro", "G");
+    set(keys(), "G", "PageName", "Intro");
+    set(keys(), "Go", "Intro", "a");
+    set(keys(), "a", "Intro", "Go");
+    set(notes(), "Go", "Intro", "36,1");
+    set(notes(), "36,1", "Intro", "Go");
+    {
+        test::FileFaults faults;
+        faults.fullDisk();
+        try {
+            dp::renamePage(show, "Intro", "Act 1", {"Go"});
+            ADD_FAILURE() << "a rename the disk refused counted as made";
+        } catch (const DeskError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("No space left on device")))
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(QFile::exists(QDir(page("Intro")).filePath("Go.QSQ")));
+    EXPECT_FALSE(QDir(page("Act 1")).exists());
+    EXPECT_EQ(value(keys(), "G", "PageName"), "Intro");
+    EXPECT_EQ(value(keys(), "a", "Intro"), "Go");
+    EXPECT_EQ(value(notes(), "36,1", "Intro"), "Go");
+    EXPECT_FALSE(QFile::exists(QDir(dp::showFolder(show)).filePath(PageEditJournal::fileName())));
+
+    ASSERT_TRUE(dp::renamePage(show, "Intro", "Act 1", {"Go"}));
+    EXPECT_TRUE(QFile::exists(QDir(page("Act 1")).filePath("Go.QSQ")));
+    EXPECT_EQ(value(keys(), "G", "PageName"), "Act 1");
+    EXPECT_EQ(value(keys(), "a", "Act 1"), "Go");
+    EXPECT_EQ(value(notes(), "36,1", "Act 1"), "Go");
     EXPECT_EQ(value(notes(), "36,1", "Intro"), "<none>");
 }
 

@@ -6,8 +6,10 @@
 #include "core/IniWriteBehind.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/model/PageEditJournal.h"
 #include "desk/model/ShortcutBindings.h"
 #include "platform/model/ProgramFolder.h"
+#include "platform/model/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,22 +254,32 @@ bool renamePage(
         return false;
     // A level written behind lands under the old name, before the folder moves.
     iniWriteBehind().flushUnder(dir.filePath(oldName));
-    if (dir.exists(oldName) && !dir.rename(oldName, newName))
-        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(oldName)));
-    const QString pageKey = shortcutBindings::keyboardBinding(show, oldName, oldName);
-    if (!pageKey.isEmpty())
-        shortcutBindings::renamePageAssignment(show, oldName, newName, pageKey);
-    const QString pageNote = shortcutBindings::midiBinding(show, oldName, oldName);
-    if (!pageNote.isEmpty())
-        shortcutBindings::renamePageAssignment(show, oldName, newName, pageNote);
-    for (const QString &button : buttonNames) {
-        const QString key = shortcutBindings::keyboardBinding(show, oldName, button);
-        if (!key.isEmpty())
-            shortcutBindings::renameButtonAssignment(show, newName, button, button, key, oldName);
-        const QString note = shortcutBindings::midiBinding(show, oldName, button);
-        if (!note.isEmpty())
-            shortcutBindings::renameButtonAssignment(show, newName, button, button, note, oldName);
+    // The folder and every binding of the page and its buttons move in one edit: a binding
+    // file the disk refuses must not leave the page renamed and its keys and notes on a
+    // page that is gone.
+    PageEditJournal edit(dir.path(), trash());
+    if (dir.exists(oldName))
+        edit.renameFile(dir.filePath(oldName), dir.filePath(newName));
+    const QString bindingFiles[] = {keyboardShortcutsFile(show), midiShortcutsFile(show)};
+    const auto bindingOf = [&](const QString &file, const QString &name) {
+        return edit.ini(file).value(name, oldName).value_or(QString()).left(IniFile::kMaxValueLength);
+    };
+    for (const QString &file : bindingFiles) {
+        const QString pageBinding = bindingOf(file, oldName);
+        if (!pageBinding.isEmpty())
+            shortcutBindings::renamePageAssignment(
+                edit.ini(shortcutBindings::fileFor(show, pageBinding)), oldName, newName, pageBinding);
     }
+    for (const QString &button : buttonNames) {
+        for (const QString &file : bindingFiles) {
+            const QString binding = bindingOf(file, button);
+            if (!binding.isEmpty())
+                shortcutBindings::renameButtonAssignment(edit.ini(shortcutBindings::fileFor(show, binding)),
+                    newName, button, button, binding, oldName);
+        }
+    }
+    if (const QString failed = edit.commit(); !failed.isEmpty())
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(failed));
     return true;
 }
 

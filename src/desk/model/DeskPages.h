@@ -114,9 +114,10 @@ QString pageNameFromTyped(const QString &typed);
 // Creates the page folder; throws DeskError when it exists or cannot be made.
 void createPage(const QString &show, const QString &name);
 // Renames the page folder and moves the page's own bindings and its buttons' bindings from
-// the old name to the new one. False, with nothing changed, when a file or folder of the
-// new name exists already. Throws DeskError when the folder cannot be renamed. buttonNames
-// are the page's buttons (names as on the desk).
+// the old name to the new one, in one edit that lands whole or not at all. False, with
+// nothing changed, when a file or folder of the new name exists already. Throws DeskError
+// with the file and the system's reason when the edit cannot be made. buttonNames are the
+// page's buttons (names as on the desk).
 bool renamePage(
     const QString &show, const QString &oldName, const QString &newName, const QStringList &buttonNames);
 // Copies the page with all its files to "<page> Copy"; throws DeskError when that exists

@@ -192,19 +192,26 @@ void renameButtonAssignment(IniFile &ini, const QString &current, const QString 
 void renamePageAssignment(
     const QString &show, const QString &oldPage, const QString &newPage, const QString &assignment)
 {
+    if (assignment.trimmed().isEmpty())
+        return;
+    editFile(fileFor(show, assignment),
+        [&](IniFile &ini) { renamePageAssignment(ini, oldPage, newPage, assignment); });
+}
+
+void renamePageAssignment(
+    IniFile &ini, const QString &oldPage, const QString &newPage, const QString &assignment)
+{
     const QString a = assignment;
     if (a.trimmed().isEmpty())
         return;
-    editFile(fileFor(show, a), [&](IniFile &ini) {
-        remove(ini, a, QStringLiteral("PageName"));
-        if (!isKeyboardAssignment(a))
-            remove(ini, a, QStringLiteral("Channel"));
-        remove(ini, oldPage, oldPage);
-        write(ini, a, QStringLiteral("PageName"), newPage);
-        write(ini, newPage, newPage, a);
-        if (!isKeyboardAssignment(a))
-            write(ini, a, QStringLiteral("Channel"), channelOf(a));
-    });
+    remove(ini, a, QStringLiteral("PageName"));
+    if (!isKeyboardAssignment(a))
+        remove(ini, a, QStringLiteral("Channel"));
+    remove(ini, oldPage, oldPage);
+    write(ini, a, QStringLiteral("PageName"), newPage);
+    write(ini, newPage, newPage, a);
+    if (!isKeyboardAssignment(a))
+        write(ini, a, QStringLiteral("Channel"), channelOf(a));
 }
 
 void deleteKeyboardShortcut(const QString &show, const QString &page, const QString &name)

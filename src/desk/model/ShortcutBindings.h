@@ -58,6 +58,8 @@ void renameButtonAssignment(IniFile &bindings, const QString &current, const QSt
 // A page renamed: the page's own binding follows it.
 void renamePageAssignment(
     const QString &show, const QString &oldPage, const QString &newPage, const QString &assignment);
+void renamePageAssignment(
+    IniFile &bindings, const QString &oldPage, const QString &newPage, const QString &assignment);
 // The button's key binding on the page goes, from both sides; with a key in place of a
 // button name, the button bound to that key on the page loses it.
 void deleteKeyboardShortcut(const QString &show, const QString &page, const QString &name);
