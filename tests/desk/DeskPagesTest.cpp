@@ -327,6 +327,18 @@ TEST_F(DeskPagesTest, DuplicateCopiesTheFilesAndDeleteTakesTheBindingsOfThatPage
     EXPECT_TRUE(PageSettings::ofPage(show, "Intro Copy").readButtonPosition("Go", top, left));
     EXPECT_TRUE(QFile::exists(QDir(page("Intro Copy")).filePath("Go.QSQ")));
     EXPECT_THROW(dp::duplicatePage(show, "Intro"), DeskError) << "Intro Copy exists";
+    {
+        // A copy the disk cuts off half-way leaves no page of half the buttons.
+        touch("Outro", "A.QSQ");
+        touch("Outro", "B.QSQ");
+        touch("Outro", "C.QSQ");
+        test::FileFaults faults;
+        faults.fullDisk(1);
+        EXPECT_THROW(dp::duplicatePage(show, "Outro"), DeskError);
+    }
+    EXPECT_FALSE(QDir(page("Outro Copy")).exists());
+    EXPECT_EQ(dp::duplicatePage(show, "Outro"), "Outro Copy") << "and the next try makes the whole copy";
+    EXPECT_EQ(dp::listButtonFiles(page("Outro Copy")).size(), 3u);
 
     set(keys(), "Go", "Intro", "a");
     set(keys(), "a", "Intro", "Go");

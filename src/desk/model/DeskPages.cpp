@@ -294,10 +294,18 @@ QString duplicatePage(const QString &show, const QString &page)
     if (!dir.mkdir(copy))
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(copy)));
     const QDir source(dir.filePath(page));
+    const QDir target(dir.filePath(copy));
     for (const QString &f : source.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (!QFile::copy(source.filePath(f), QDir(dir.filePath(copy)).filePath(f)))
-            throw DeskError(QStringLiteral("Path/File access error (%1)").arg(f));
+        QString why;
+        if (!safefile::copyFile(source.filePath(f), target.filePath(f), &why)) {
+            // A page with only some of its buttons would pass for the copy: the copy goes.
+            removeFolderFiles(target);
+            dir.rmdir(copy);
+            throw DeskError(QStringLiteral("Path/File access error (%1: %2)").arg(f, why));
+        }
     }
+    // One flush for the whole page, not one per button.
+    safefile::syncFileSystem(target.path());
     return copy;
 }
 

@@ -121,7 +121,7 @@ void createPage(const QString &show, const QString &name);
 bool renamePage(
     const QString &show, const QString &oldName, const QString &newName, const QStringList &buttonNames);
 // Copies the page with all its files to "<page> Copy"; throws DeskError when that exists
-// already or a copy fails (files copied so far stay).
+// already or a copy fails, and then no copy stays.
 QString duplicatePage(const QString &show, const QString &page);
 // Removes the page's buttons' key and MIDI bindings on that page, then its files and its
 // folder. Throws DeskError when the folder is missing or cannot be removed.
