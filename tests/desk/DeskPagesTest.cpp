@@ -9,6 +9,7 @@
 #include "desk/model/PageSettings.h"
 #include "desk/model/ShortcutBindings.h"
 #include "platform/model/ProgramFolder.h"
+#include "platform/model/Trash.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
@@ -304,6 +305,48 @@ TEST_F(DeskPagesTest, ARenameTheDiskRefusesLeavesThePageAndItsBindingsAsTheyWere
     EXPECT_EQ(value(keys(), "a", "Act 1"), "Go");
     EXPECT_EQ(value(notes(), "36,1", "Act 1"), "Go");
     EXPECT_EQ(value(notes(), "36,1", "Intro"), "<none>");
+}
+
+// Killed at any file change of a rename, the desk's next page load finishes or undoes it:
+// the page and its bindings are all under the old name or all under the new one.
+TEST_F(DeskPagesTest, ARenameCutOffAtAnyFileChangeIsWholeOnceTheNextLoadRecovers)
+{
+    const auto givePage = [this] {
+        QDir(dp::showFolder(show)).removeRecursively();
+        touch("Intro", "Go.QSQ");
+        touch("Intro", "Fade.QSQ");
+        set(keys(), "Intro", "Intro", "G");
+        set(keys(), "G", "PageName", "Intro");
+        set(keys(), "Go", "Intro", "a");
+        set(keys(), "a", "Intro", "Go");
+        set(notes(), "Fade", "Intro", "36,1");
+        set(notes(), "36,1", "Intro", "Fade");
+    };
+    givePage();
+    ASSERT_TRUE(dp::renamePage(show, "Intro", "Act 1", {"Go", "Fade"}));
+    const test::FileTree renamed = test::filesBelow(dp::showFolder(show));
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        givePage();
+        const test::FileTree before = test::filesBelow(dp::showFolder(show));
+        bool stopped = false;
+        {
+            test::FileFaults faults;
+            faults.stopAt(n);
+            try {
+                dp::renamePage(show, "Intro", "Act 1", {"Go", "Fade"});
+            } catch (const test::FileFaults::Stopped &) {
+                stopped = true;
+            }
+        }
+        EXPECT_NE(
+            PageEditJournal::recover(dp::showFolder(show), trash()).outcome, PageEditJournal::Outcome::Stuck);
+        const test::FileTree after = test::filesBelow(dp::showFolder(show));
+        EXPECT_TRUE(after == before || after == renamed) << test::describeTree(after);
+        if (!stopped)
+            break;
+        ASSERT_LT(n, 40);
+    }
 }
 
 TEST_F(DeskPagesTest, AOneLetterPageLeavesNoBindingsBehindWhenRenamed)
