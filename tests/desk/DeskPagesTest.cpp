@@ -390,6 +390,16 @@ TEST_F(DeskPagesTest, DuplicateCopiesTheFilesAndDeleteTakesTheBindingsOfThatPage
     set(notes(), "Go", "Intro", "40,2");
     set(notes(), "40,2", "Intro", "Go");
     set(notes(), "40,2", "Intro Copy", "Go");
+    {
+        // A binding file the disk refuses keeps the page whole, bindings and buttons.
+        const test::FileTree before = test::filesBelow(dp::showFolder(show));
+        test::FileFaults faults;
+        faults.fullDisk();
+        EXPECT_THROW(dp::deletePage(show, "Intro", {"Go"}), DeskError);
+        faults.clear();
+        EXPECT_EQ(test::filesBelow(dp::showFolder(show)), before)
+            << test::describeTree(test::filesBelow(dp::showFolder(show)));
+    }
     dp::deletePage(show, "Intro", {"Go"});
     EXPECT_FALSE(QDir(page("Intro")).exists());
     EXPECT_EQ(value(keys(), "Go", "Intro"), "<none>");

@@ -316,14 +316,22 @@ void deletePage(const QString &show, const QString &page, const QStringList &but
         throw DeskError(QStringLiteral("Path not found (%1)").arg(dir.path()));
     // Nothing pending may land in the folder after it has gone, and bring it back.
     iniWriteBehind().flushUnder(dir.path());
+    // The bindings go in one edit, before the files: a binding file the disk refuses keeps
+    // the page whole, with every key and note it had.
+    PageEditJournal edit(showFolder(show), trash());
+    IniFile &midi = edit.ini(midiShortcutsFile(show));
+    IniFile &keyboard = edit.ini(keyboardShortcutsFile(show));
     for (const QString &button : buttonNames) {
-        const QString note = shortcutBindings::midiBinding(show, page, button);
+        const QString note = midi.value(button, page).value_or(QString()).left(IniFile::kMaxValueLength);
         if (!note.isEmpty())
-            shortcutBindings::deleteOldMidiAssignment(show, page, button,
+            shortcutBindings::deleteOldMidiAssignment(midi, page, button,
                 note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
-        shortcutBindings::deleteKeyboardShortcut(show, page, button);
+        shortcutBindings::deleteKeyboardShortcut(keyboard, page, button);
     }
-    removeFolderFiles(dir);
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        edit.removeFile(dir.filePath(f));
+    if (const QString failed = edit.commit(); !failed.isEmpty())
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(failed));
     if (!QDir(showFolder(show)).rmdir(page))
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.path()));
 }
