@@ -124,7 +124,8 @@ bool renamePage(
 // already or a copy fails, and then no copy stays.
 QString duplicatePage(const QString &show, const QString &page);
 // Removes the page's buttons' key and MIDI bindings on that page, then its files and its
-// folder. Throws DeskError when the folder is missing or cannot be removed.
+// folder, in one edit. Throws DeskError when the folder is missing or cannot be removed, or
+// the bindings cannot be written (and then the page is as it was).
 void deletePage(const QString &show, const QString &page, const QStringList &buttonNames);
 // Every page folder and every file directly in the show folder go; errors are skipped
 // one by one. Nothing for an empty show name.
