@@ -349,6 +349,43 @@ TEST_F(DeskPagesTest, ARenameCutOffAtAnyFileChangeIsWholeOnceTheNextLoadRecovers
     }
 }
 
+// Killed at any file change of a duplicate, the desk shows the show's pages as they were or
+// with the whole copy, never a copy of some of the buttons; the next load clears what the
+// copy left.
+TEST_F(DeskPagesTest, ADuplicateCutOffAtAnyFileChangeShowsNoHalfCopy)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QDir(dp::showFolder(show)).removeRecursively();
+        for (const char *button : {"A.QSQ", "B.QSQ", "C.QSQ"})
+            touch("Intro", QLatin1String(button));
+        bool stopped = false;
+        {
+            test::FileFaults faults;
+            faults.stopAt(n);
+            try {
+                dp::duplicatePage(show, "Intro");
+            } catch (const test::FileFaults::Stopped &) {
+                stopped = true;
+            }
+        }
+        const QStringList pages = dp::loadPageFolders(show);
+        if (pages.contains("Intro Copy")) {
+            EXPECT_EQ(dp::listButtonFiles(page("Intro Copy")).size(), 3u);
+        }
+        EXPECT_TRUE(pages == QStringList {"Intro"} || pages == (QStringList {"Intro", "Intro Copy"}))
+            << pages.join(", ").toStdString();
+        EXPECT_EQ(
+            QDir(dp::showFolder(show)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), pages)
+            << "the load leaves no folder of a copy cut off";
+        if (!stopped) {
+            EXPECT_EQ(pages, (QStringList {"Intro", "Intro Copy"}));
+            break;
+        }
+        ASSERT_LT(n, 40);
+    }
+}
+
 TEST_F(DeskPagesTest, AOneLetterPageLeavesNoBindingsBehindWhenRenamed)
 {
     touch("A", "Go.QSQ");

@@ -29,9 +29,27 @@ QStringList filesOf(const QDir &dir, const QString &pattern)
     return dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
 }
 
-QStringList subFolders(const QDir &dir)
+// A page duplicate is copied into a folder of this name and renamed to the copy's name only
+// when whole, so a desk killed half-way leaves no page of half the buttons; such a folder is
+// no page, and the next load of the show takes it away. A typed page name never holds a
+// ".", so no page of the operator's can end so.
+const QString kDuplicatingSuffix = QStringLiteral(".duplicating");
+
+bool isDuplicating(const QString &folder)
+{
+    return folder.startsWith(QLatin1Char('.')) && folder.endsWith(kDuplicatingSuffix);
+}
+
+QStringList allSubFolders(const QDir &dir)
 {
     return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList subFolders(const QDir &dir)
+{
+    QStringList folders = allSubFolders(dir);
+    folders.removeIf(isDuplicating);
+    return folders;
 }
 
 // The file or folder name exists in the folder, whatever the case of its letters: the
@@ -49,6 +67,12 @@ void removeFolderFiles(const QDir &dir)
 {
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(f));
+}
+
+void removeStaging(const QDir &show, const QString &staging)
+{
+    removeFolderFiles(QDir(show.filePath(staging)));
+    show.rmdir(staging);
 }
 
 } // namespace
@@ -143,6 +167,9 @@ QStringList loadPageFolders(const QString &show)
     QDir dir(showFolder(show));
     if (!dir.exists() && !QDir().mkpath(dir.path()))
         throw DeskError(QStringLiteral("Path not found (%1)").arg(dir.path()));
+    for (const QString &folder : allSubFolders(dir))
+        if (isDuplicating(folder))
+            removeStaging(dir, folder);
     QStringList folders = subFolders(dir);
     if (!folders.isEmpty())
         return folders;
@@ -291,21 +318,28 @@ QString duplicatePage(const QString &show, const QString &page)
         throw DeskError(QStringLiteral("File already exists (%1)").arg(copy));
     // The copy takes the page's levels as the desk shows them.
     iniWriteBehind().flushUnder(dir.filePath(page));
-    if (!dir.mkdir(copy))
+    const QString staging = QLatin1Char('.') + copy + kDuplicatingSuffix;
+    removeStaging(dir, staging);
+    if (!dir.mkdir(staging))
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(copy)));
     const QDir source(dir.filePath(page));
-    const QDir target(dir.filePath(copy));
+    const QDir target(dir.filePath(staging));
+    const auto fail = [&](const QString &why) {
+        // A page with only some of its buttons would pass for the copy: the copy goes.
+        removeStaging(dir, staging);
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(why));
+    };
     for (const QString &f : source.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         QString why;
-        if (!safefile::copyFile(source.filePath(f), target.filePath(f), &why)) {
-            // A page with only some of its buttons would pass for the copy: the copy goes.
-            removeFolderFiles(target);
-            dir.rmdir(copy);
-            throw DeskError(QStringLiteral("Path/File access error (%1: %2)").arg(f, why));
-        }
+        if (!safefile::copyFile(source.filePath(f), target.filePath(f), &why))
+            fail(f + QStringLiteral(": ") + why);
     }
-    // One flush for the whole page, not one per button.
+    // One flush for the whole page, not one per button, before the copy takes its name.
     safefile::syncFileSystem(target.path());
+    QString why;
+    if (!safefile::renameFile(target.path(), dir.filePath(copy), false, &why))
+        fail(copy + QStringLiteral(": ") + why);
+    safefile::syncFolder(dir.path());
     return copy;
 }
 
@@ -345,7 +379,7 @@ void deleteAllPages(const QString &show, const QStringList &pages)
     // The tabs' pages, and any page folder no tab shows (left by an earlier show of this
     // name): a desk emptied for a new show keeps none of them.
     QStringList all = pages;
-    for (const QString &folder : subFolders(dir))
+    for (const QString &folder : allSubFolders(dir))
         if (!all.contains(folder))
             all << folder;
     for (const QString &page : all) {

@@ -61,7 +61,8 @@ void storeStatus(const QString &show, const QString &section, const QString &key
 // The page folders of the show in tab order (by name, without regard to case). A show
 // folder without any page gets "Page 1" holding copies of the files that lie in the show
 // folder itself (a desk whose buttons lay there moves onto its first page; the files also
-// stay). Throws DeskError when the show folder or "Page 1" cannot be made.
+// stay). What a page duplicate cut off by a kill left goes. Throws DeskError when the show
+// folder or "Page 1" cannot be made.
 QStringList loadPageFolders(const QString &show);
 
 // The buttons of a page folder in control order: every sequence button (.QSQ) by name,
@@ -121,7 +122,8 @@ void createPage(const QString &show, const QString &name);
 bool renamePage(
     const QString &show, const QString &oldName, const QString &newName, const QStringList &buttonNames);
 // Copies the page with all its files to "<page> Copy"; throws DeskError when that exists
-// already or a copy fails, and then no copy stays.
+// already or a copy fails, and then no copy stays. The copy takes its name only when
+// whole, so a desk killed half-way shows no copy either.
 QString duplicatePage(const QString &show, const QString &page);
 // Removes the page's buttons' key and MIDI bindings on that page, then its files and its
 // folder, in one edit. Throws DeskError when the folder is missing or cannot be removed, or
