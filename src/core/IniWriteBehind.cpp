@@ -202,7 +202,7 @@ void IniWriteBehind::waitForWrites()
 
 void IniWriteBehind::settle()
 {
-    waitForThread([](const QString &) { return true; });
+    waitForWrites();
     takeResults();
 }
 

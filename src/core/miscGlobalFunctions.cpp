@@ -110,10 +110,7 @@ QString readIniString(
 
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    QString error;
-    if (!IniFile::writeString(path, section, key, lineEndsAsBlanks(value), &error))
-        notices::report(QStringLiteral("The settings could not be saved in %1 ([%2] \"%3\"): %4")
-                            .arg(safefile::shownPath(path), section, key, error));
+    writeIniStrings(path, section, {{key, value}});
 }
 
 void writeIniStrings(

@@ -288,8 +288,7 @@ QString ButtonCommands::renameButton(
     // The key and the MIDI note of the button on this page follow it, each in the file its
     // binding text belongs to.
     for (const QString &file : {keyboardFile(), midiFile()}) {
-        const QString binding
-            = edit.ini(file).value(oldName, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        const QString binding = shortcutBindings::bindingIn(edit.ini(file), page, oldName);
         if (!binding.isEmpty())
             shortcutBindings::renameButtonAssignment(edit.ini(shortcutBindings::fileFor(show_, binding)),
                 page, oldName, newName, binding, QString());

@@ -289,7 +289,7 @@ bool renamePage(
         edit.renameFile(dir.filePath(oldName), dir.filePath(newName));
     const QString bindingFiles[] = {keyboardShortcutsFile(show), midiShortcutsFile(show)};
     const auto bindingOf = [&](const QString &file, const QString &name) {
-        return edit.ini(file).value(name, oldName).value_or(QString()).left(IniFile::kMaxValueLength);
+        return shortcutBindings::bindingIn(edit.ini(file), oldName, name);
     };
     for (const QString &file : bindingFiles) {
         const QString pageBinding = bindingOf(file, oldName);
@@ -356,7 +356,7 @@ void deletePage(const QString &show, const QString &page, const QStringList &but
     IniFile &midi = edit.ini(midiShortcutsFile(show));
     IniFile &keyboard = edit.ini(keyboardShortcutsFile(show));
     for (const QString &button : buttonNames) {
-        const QString note = midi.value(button, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        const QString note = shortcutBindings::bindingIn(midi, page, button);
         if (!note.isEmpty())
             shortcutBindings::deleteOldMidiAssignment(midi, page, button,
                 note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));

@@ -152,6 +152,11 @@ QString midiBinding(const QString &show, const QString &page, const QString &nam
     return read(deskPages::midiShortcutsFile(show), name, page);
 }
 
+QString bindingIn(const IniFile &bindings, const QString &page, const QString &name)
+{
+    return read(bindings, name, page);
+}
+
 void renameButtonAssignment(const QString &show, const QString &current, const QString &oldName,
     const QString &newName, const QString &assignment, const QString &page)
 {

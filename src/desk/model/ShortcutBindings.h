@@ -47,6 +47,8 @@ QString fileFor(const QString &show, const QString &assignment);
 // [name] <page> of either file: a button's (or with name = page, the page's) binding.
 QString keyboardBinding(const QString &show, const QString &page, const QString &name);
 QString midiBinding(const QString &show, const QString &page, const QString &name);
+// The same in a binding file an edit holds in memory, with the edit's changes so far.
+QString bindingIn(const IniFile &bindings, const QString &page, const QString &name);
 
 // A button renamed (page empty) or its page renamed (page = the old page name, current
 // the new one): its entries under the old name (and old page) move to the new ones, its
