@@ -13,6 +13,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
+#include "support/FileFaults.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
@@ -304,6 +305,21 @@ TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
     EXPECT_EQ(IniFile::readString(keys, "a", "Opening", ""), "Go") << "the key follows the page";
     EXPECT_EQ(IniFile::readString(keys, "Go", "Opening", ""), "a");
     EXPECT_EQ(names(d), QStringList {"Go"});
+    {
+        // A disk that takes no more writes: the rename is refused whole and says why.
+        test::FileFaults faults;
+        faults.fullDisk();
+        click(d.pageTabs->cmdPages[2], Qt::RightButton);
+        dialogs().text("Finale").ok();
+        choose("Rename Page");
+    }
+    EXPECT_TRUE(dialogs().messages().back().startsWith("Error Renameing Page: Path/File access error ("))
+        << dialogs().messages().back().toStdString();
+    EXPECT_TRUE(dialogs().messages().back().contains("No space left on device"));
+    EXPECT_TRUE(QFile::exists(QDir(dp::pageFolder(show, "Opening")).filePath("Go.QSQ")));
+    EXPECT_FALSE(QDir(dp::pageFolder(show, "Finale")).exists());
+    EXPECT_EQ(IniFile::readString(keys, "a", "Opening", ""), "Go") << "the key stays with the page";
+    EXPECT_EQ(d.currentPage, "Opening");
 
     click(d.pageTabs->cmdPages[2], Qt::RightButton);
     choose("Duplicate Page");
