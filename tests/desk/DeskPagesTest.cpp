@@ -5,6 +5,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "desk/model/ButtonTimers.h"
 #include "desk/model/PageEditJournal.h"
 #include "desk/model/PageSettings.h"
 #include "desk/model/ShortcutBindings.h"
@@ -245,6 +246,9 @@ TEST_F(DeskPagesTest, RenamingAPageTakesItsBindingsAndItsButtonsBindingsAlong)
     set(notes(), "Fade", "Intro", "36,1");
     set(notes(), "36,1", "Intro", "Fade");
     set(notes(), "36,1", "TriggerFade", "0");
+    // Go is on, and a timer switches it.
+    set(dp::statusFile(show), "Go", "Intro", "on");
+    set(ButtonTimers::fileOfShow(show), "Intro,Go", "Active", "True");
 
     EXPECT_FALSE(dp::renamePage(show, "Intro", "other", {"Go", "Fade"})) << "a taken name, any case";
     EXPECT_TRUE(QDir(page("Intro")).exists());
@@ -267,6 +271,10 @@ TEST_F(DeskPagesTest, RenamingAPageTakesItsBindingsAndItsButtonsBindingsAlong)
     EXPECT_EQ(value(notes(), "36,1", "Act 1"), "Fade");
     EXPECT_EQ(value(notes(), "36,1", "TriggerFade"), "0") << "the MIDI trigger mode stays too";
     EXPECT_EQ(value(notes(), "36,1", "Intro"), "<none>");
+    EXPECT_EQ(value(dp::statusFile(show), "Go", "Act 1"), "on") << "the button shows on under the new name";
+    EXPECT_EQ(value(dp::statusFile(show), "Go", "Intro"), "<none>");
+    EXPECT_EQ(ButtonTimers(ButtonTimers::fileOfShow(show)).activeButtons("Act 1"), QSet<QString> {"go"});
+    EXPECT_TRUE(ButtonTimers(ButtonTimers::fileOfShow(show)).activeButtons("Intro").isEmpty());
 }
 
 // The folder and the binding files are one edit: a disk that takes no more writes leaves

@@ -6,6 +6,7 @@
 #include "core/IniWriteBehind.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/model/ButtonTimers.h"
 #include "desk/model/PageEditJournal.h"
 #include "desk/model/ShortcutBindings.h"
 #include "platform/model/ProgramFolder.h"
@@ -297,6 +298,10 @@ bool renamePage(
             shortcutBindings::renamePageAssignment(
                 edit.ini(shortcutBindings::fileFor(show, pageBinding)), oldName, newName, pageBinding);
     }
+    // A button's on state and its timers are kept by page as well: a button left on shows
+    // on under the new name, and its timers still switch it.
+    IniFile &status = edit.ini(statusFile(show));
+    IniFile &timers = edit.ini(ButtonTimers::fileOfShow(show));
     for (const QString &button : buttonNames) {
         for (const QString &file : bindingFiles) {
             const QString binding = bindingOf(file, button);
@@ -304,6 +309,11 @@ bool renamePage(
                 shortcutBindings::renameButtonAssignment(edit.ini(shortcutBindings::fileFor(show, binding)),
                     newName, button, button, binding, oldName);
         }
+        if (const std::optional<QString> state = status.value(button, oldName)) {
+            status.setValue(button, newName, *state);
+            status.removeKey(button, oldName);
+        }
+        ButtonTimers::moveButton(timers, oldName, button, newName, button);
     }
     if (const QString failed = edit.commit(); !failed.isEmpty())
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(failed));

@@ -114,8 +114,9 @@ QString pageNameFromTyped(const QString &typed);
 // ---- page commands on the folders ----
 // Creates the page folder; throws DeskError when it exists or cannot be made.
 void createPage(const QString &show, const QString &name);
-// Renames the page folder and moves the page's own bindings and its buttons' bindings from
-// the old name to the new one, in one edit that lands whole or not at all. False, with
+// Renames the page folder and moves the page's own bindings and its buttons' bindings, on
+// states and timers from the old name to the new one, in one edit that lands whole or not
+// at all. False, with
 // nothing changed, when a file or folder of the new name exists already. Throws DeskError
 // with the file and the system's reason when the edit cannot be made. buttonNames are the
 // page's buttons (names as on the desk).
