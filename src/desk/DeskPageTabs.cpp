@@ -13,6 +13,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
@@ -270,6 +271,16 @@ void DeskPageTabs::clkRenamePage_Click()
         const QString oldName = desk_.currentPage;
         if (!deskPages::renamePage(show, oldName, name, pageButtonNames()))
             return;
+        // The playbacks the page's buttons loaded hold their files in the folder that moved:
+        // they follow it, so that their buttons still show them and a save of one goes to
+        // its file, not to a new folder of the old name.
+        for (frmSequenceShortcuts::PressedButton &b : desk_.pressedButtons)
+            b.sequenceFile = deskPages::pathAfterRename(b.sequenceFile, show, oldName, name);
+        const PlaybackSet &playbacks = playbackSet();
+        for (size_t i = 0; i < playbacks.size(); ++i) {
+            QString &file = playbacks.at(i).sequenceFile;
+            file = deskPages::pathAfterRename(file, show, oldName, name);
+        }
         desk_.currentPage = name;
         loadPageButtons();
         refreshCurrentPage();

@@ -4,6 +4,7 @@
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "core/IniWriteBehind.h"
+#include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/model/ButtonTimers.h"
@@ -318,6 +319,22 @@ bool renamePage(
     if (const QString failed = edit.commit(); !failed.isEmpty())
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(failed));
     return true;
+}
+
+QString pathAfterRename(
+    const QString &path, const QString &show, const QString &oldName, const QString &newName)
+{
+    // A name relative to the shows' folder ("Show\Page 1\Go.QSQ", as the desk keeps its
+    // pressed buttons) stays relative, in that form.
+    const QDir shows(QFileInfo(showFolder(show)).absolutePath());
+    const bool relative = QDir::isRelativePath(paths::toNative(path));
+    const QString folder = QDir::cleanPath(pageFolder(show, oldName)) + QLatin1Char('/');
+    const QString file = QDir::cleanPath(shows.filePath(paths::toNative(path)));
+    // The desk's names are found without regard to case, as the folders they name.
+    if (!file.startsWith(folder, Qt::CaseInsensitive))
+        return path;
+    const QString moved = QDir(pageFolder(show, newName)).filePath(file.mid(folder.size()));
+    return relative ? paths::toStored(shows.relativeFilePath(moved)) : moved;
 }
 
 QString duplicatePage(const QString &show, const QString &page)

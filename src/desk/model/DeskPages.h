@@ -122,6 +122,11 @@ void createPage(const QString &show, const QString &name);
 // page's buttons (names as on the desk).
 bool renamePage(
     const QString &show, const QString &oldName, const QString &newName, const QStringList &buttonNames);
+// A file path that lies in the page's folder, as it lies after a rename of the page: the
+// same path in the new folder, absolute or relative to the shows' folder as it was given.
+// Any other path as it was.
+QString pathAfterRename(
+    const QString &path, const QString &show, const QString &oldName, const QString &newName);
 // Copies the page with all its files to "<page> Copy"; throws DeskError when that exists
 // already or a copy fails, and then no copy stays. The copy takes its name only when
 // whole, so a desk killed half-way shows no copy either.

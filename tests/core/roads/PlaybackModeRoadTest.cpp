@@ -799,6 +799,46 @@ TEST_F(PlaybackMode, ASaveUnderANewNameCopiesTheShowsFoldersWhileTheFadeGoesOn)
     EXPECT_EQ(copied, original);
 }
 
+// The page renamed through its tab's menu while one of its buttons plays: the playback holds
+// its file in the renamed folder and the button still knows it as its own.
+TEST_F(PlaybackMode, APageRenamedWhileItsButtonPlaysTakesThePlaybacksFileAlong)
+{
+    nameShow();
+    writeFadingLooks(0.5f);
+    frmSequenceShortcuts &d = openPlaybackMode(false);
+    press(d, QStringLiteral("Looks"));
+    frmPlayBackControl *const shown = looksPlayback();
+    ASSERT_NE(shown, nullptr) << "the button loaded no playback";
+    ASSERT_EQ(d.pressedButtons.size(), 1u);
+
+    ButtonPlus *tab = nullptr;
+    for (ButtonPlus *t : d.pageTabs->cmdPages)
+        if (t && t->toolTip() == kPage)
+            tab = t;
+    ASSERT_NE(tab, nullptr);
+    clickAt(tab, tab->rect().center(), Qt::RightButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the tab opened no menu";
+    QAction *rename = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Rename Page"))
+            rename = a;
+    ASSERT_NE(rename, nullptr);
+    dialogs().text(QStringLiteral("Act 1"));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(rename).center());
+    settle();
+    EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Please Enter New Name For Page"));
+
+    const QString moved
+        = QDir(deskPages::pageFolder(kShow, QStringLiteral("Act 1"))).filePath(QStringLiteral("Looks.QSQ"));
+    ASSERT_TRUE(QFile::exists(moved));
+    EXPECT_EQ(QDir::cleanPath(shown->returnCurrentSequence(true)), QDir::cleanPath(moved))
+        << "the playback holds a file in a folder that is gone";
+    ASSERT_EQ(d.pressedButtons.size(), 1u);
+    EXPECT_EQ(d.pressedButtons[0].sequenceFile, kShow + QStringLiteral("\\Act 1\\Looks.QSQ"))
+        << "the button no longer knows its playback";
+}
+
 // A cuelist of looks on Play Trigger: the button fades in the first and it holds on stage
 // while the desk rests; the operator's click on the playback's GO ends the rest and the
 // second look fades in (through levels between the two), then holds in its turn.
