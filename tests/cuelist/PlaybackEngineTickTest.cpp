@@ -520,6 +520,34 @@ TEST_F(PlaybackEngineTickTest, MotionfadeClearedWritesOnlyAtStepChanges)
     EXPECT_EQ(dmx(1), 200);
 }
 
+// Inside a wait (an operator's save on a slow disk) a fade goes on to its end and holds
+// there: the step's advance, which may run its command or end the playback, waits until
+// the wait is over, and the next transition starts from there.
+TEST_F(PlaybackEngineTickTest, AStepThatEndsInsideAWaitHoldsItsLevelsAndAdvancesOnceTheWaitIsOver)
+{
+    patchChannels(1, 1);
+    PlaybackSet::Entry &p = playback(1, 2).owns(1, 1).levels(2, {{1, 200}}).runningFrom(1, 2).build();
+    presetOutput(1, 1, 0);
+    set.runTick();
+    ASSERT_EQ(dmx(1), 10);
+    // 19 ticks end the fade; the 6 after it hold.
+    for (int i = 0; i < 25; ++i) {
+        set.runTickInWait();
+        ASSERT_EQ(dmx(1), std::min(10 + 10 * (i + 1), 200)) << "wait tick " << i + 1;
+        ASSERT_EQ(p.cuelist.currentStep(), 1) << "the step advanced inside the wait, tick " << i + 1;
+    }
+    ASSERT_TRUE(p.keptInWait && p.keptInWait->transitionEnded);
+    EXPECT_TRUE(set.hasWork()) << "what the wait kept is work for the clock";
+
+    set.carryOutWait();
+    EXPECT_FALSE(p.keptInWait);
+    EXPECT_EQ(p.cuelist.currentStep(), 2);
+    EXPECT_EQ(p.cuelist.nextStep(), 1);
+    // Back down to step 1 over 20 ticks: its first tick, not a later one.
+    set.runTick();
+    EXPECT_EQ(dmx(1), 190);
+}
+
 TEST_F(PlaybackEngineTickTest, TwoPlaybacksOnTheSameChannelsOnlyTheOwnerWrites)
 {
     patchChannels(1, 4);

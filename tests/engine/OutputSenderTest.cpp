@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cctype>
@@ -84,7 +85,16 @@ public:
 class CountingEngines final : public OutputClock::Engine {
 public:
     int ticks = 0;
+    // Ticks inside waits, and carry-outs of what they kept.
+    int waitTicks = 0;
+    int carriedOut = 0;
     void runTick() override { desk().dmxLevels[1] = ++ticks; }
+    void runTickInWait() override
+    {
+        ++waitTicks;
+        runTick();
+    }
+    void carryOutWait() override { ++carriedOut; }
 };
 
 class OutputSenderTest : public test::CoreDeskFixture {
@@ -805,11 +815,14 @@ public:
     {
     }
     std::vector<int> seen;
+    // The engines' carry-outs of a wait's work when it was handled.
+    std::vector<int> carried;
     std::function<void()> onEach;
     bool event(QEvent *e) override
     {
         if (e->type() != QEvent::User)
             return QObject::event(e);
+        carried.push_back(engines_.carriedOut);
         if (onEach)
             onEach();
         seen.push_back(engines_.ticks);
@@ -1384,6 +1397,56 @@ TEST_F(OutputSenderTest, AWaitForSlowWorkKeepsTheTicksComingAndHandsBackItsExcep
     EXPECT_GE(engines.ticks - before, 20) << "the clock's own ticks stood still through the wait";
 
     EXPECT_THROW(waitTicking([] { throw std::runtime_error("the disk is gone"); }), std::runtime_error);
+}
+
+// A wait's ticks move the levels and nothing else: the windows that follow the output
+// wait for the first tick after it, and what the engines kept is carried out once the
+// event that waited is over, ahead of the next event, never inside the one that waited.
+TEST_F(OutputSenderTest, AWaitsTicksMoveOnlyTheLevelsAndWhatTheyKeptComesBeforeTheNextEvent)
+{
+    CountingEngines engines;
+    CountingListener follow;
+    clock_.addEngine(&engines);
+    clock_.addListener(OutputClock::Stage::FollowOutput, &follow);
+    outputs_.artNetEnabled = true;
+    clock_.timer().start();
+    TicksFirst::follow(&clock_);
+    const auto unfollow = qScopeGuard([&] {
+        TicksFirst::follow(nullptr);
+        clock_.removeListener(&follow);
+    });
+    sender_.start(1);
+    ASSERT_TRUE(waitUntilAsked()) << "the sender asked for no tick";
+
+    QEventLoop loop;
+    TickWitness saver(engines);
+    TickWitness inside(engines);
+    TickWitness next(engines);
+    int waitTicks = 0;
+    int followed = -1;
+    saver.onEach = [&] {
+        const int ticksBefore = engines.waitTicks;
+        const int turnsBefore = follow.turns;
+        waitTicking([] { std::this_thread::sleep_for(200ms); });
+        waitTicks = engines.waitTicks - ticksBefore;
+        followed = follow.turns - turnsBefore;
+        QEvent handedOn(QEvent::User);
+        QCoreApplication::sendEvent(&inside, &handedOn);
+    };
+    next.onEach = [&] { loop.quit(); };
+    QCoreApplication::postEvent(&saver, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&next, new QEvent(QEvent::User));
+    loop.exec();
+
+    EXPECT_GE(waitTicks, 20) << "the levels stood still through the wait";
+    EXPECT_EQ(followed, 0) << "a window followed the output inside the wait";
+    EXPECT_EQ(saver.carried, std::vector<int>({0}));
+    EXPECT_EQ(inside.carried, std::vector<int>({0})) << "carried out inside the event that waited";
+    EXPECT_EQ(next.carried, std::vector<int>({1})) << "the next event came before what the wait kept";
+    const int turns = follow.turns;
+    EXPECT_TRUE(pumpUntil([&] { return follow.turns > turns; })) << "the windows never followed again";
+    EXPECT_EQ(engines.carriedOut, 1);
+    sender_.stop();
 }
 
 } // namespace

@@ -21,6 +21,33 @@
 
 namespace quill {
 
+TickResult combinedTicks(const TickResult &earlier, const TickResult &later)
+{
+    TickResult r = later;
+    const auto keep = [](bool laterMoved, bool earlierMoved, int32_t &value, int32_t earlierValue) {
+        if (!laterMoved && earlierMoved)
+            value = earlierValue;
+        return laterMoved || earlierMoved;
+    };
+    r.followShown = keep(later.followShown, earlier.followShown, r.followPercent, earlier.followPercent);
+    r.delayUpMoved = keep(later.delayUpMoved, earlier.delayUpMoved, r.delayUpShown, earlier.delayUpShown);
+    r.delayDownMoved
+        = keep(later.delayDownMoved, earlier.delayDownMoved, r.delayDownShown, earlier.delayDownShown);
+    if (!later.fadesMoved && earlier.fadesMoved) {
+        r.fadesMoved = true;
+        r.fadeUpShown = earlier.fadeUpShown;
+        r.fadeDownShown = earlier.fadeDownShown;
+    }
+    r.fadeOutMoved = keep(later.fadeOutMoved, earlier.fadeOutMoved, r.fadeOutPercent, earlier.fadeOutPercent);
+    r.fadeOutEnded = later.fadeOutEnded || earlier.fadeOutEnded;
+    r.transitionEnded = later.transitionEnded || earlier.transitionEnded;
+    if (later.error.isEmpty()) {
+        r.error = earlier.error;
+        r.errorSource = earlier.errorSource;
+    }
+    return r;
+}
+
 using namespace engine;
 
 namespace {

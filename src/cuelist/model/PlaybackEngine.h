@@ -62,6 +62,10 @@ struct TickResult {
     QString errorSource;
 };
 
+// What two ticks in a row changed, as one result: every count that moved in either shows
+// its latest value, an end or an error of either is kept (the later error first).
+TickResult combinedTicks(const TickResult &earlier, const TickResult &later);
+
 // What a step advance did, for the window's displays and neighbours.
 struct StepAdvance {
     // The new current step's levels went out: the submaster memories take them.

@@ -132,10 +132,58 @@ void PlaybackSet::runTick()
     }
 }
 
+void PlaybackSet::runTickInWait()
+{
+    for (const std::shared_ptr<Entry> &entry : entries_) {
+        if (!entry || !entry->engine.running())
+            continue;
+        std::optional<TickResult> &kept = entry->keptInWait;
+        // A step that ended holds its levels until its advance is carried out.
+        if (kept && (kept->transitionEnded || kept->fadeOutEnded))
+            continue;
+        PlaybackEngine &engine = entry->engine;
+        if (engine.timerStatus() != -1 || engine.manualCrossfade())
+            continue;
+        try {
+            const TickResult result = engine.tick();
+            kept = kept ? combinedTicks(*kept, result) : result;
+        } catch (const std::exception &e) {
+            if (clock_)
+                clock_->reportToOperator(
+                    QStringLiteral("Error in Playback %1: %2").arg(entry->number).arg(describeError(e)));
+        }
+    }
+}
+
+void PlaybackSet::carryOutWait()
+{
+    inTick_ = true;
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Held by the walk: the step command of a step end may end the playback.
+        const std::shared_ptr<Entry> entry = entries_[i];
+        if (!entry || !entry->keptInWait)
+            continue;
+        const TickResult kept = *std::exchange(entry->keptInWait, std::nullopt);
+        try {
+            carryOut(*entry, kept);
+        } catch (const std::exception &e) {
+            if (clock_)
+                clock_->reportToOperator(
+                    QStringLiteral("Error in Playback %1: %2").arg(entry->number).arg(describeError(e)));
+        }
+    }
+    inTick_ = false;
+    if (removedInTick_) {
+        removedInTick_ = false;
+        std::erase(entries_, nullptr);
+    }
+}
+
 bool PlaybackSet::hasWork() const
 {
     return std::any_of(entries_.begin(), entries_.end(),
-        [](const std::shared_ptr<Entry> &e) { return e && e->engine.hasWork(); });
+        [](const std::shared_ptr<Entry> &e) { return e && (e->keptInWait || e->engine.hasWork()); });
 }
 
 void PlaybackSet::tick(Entry &entry)
@@ -144,7 +192,11 @@ void PlaybackSet::tick(Entry &entry)
     if (engine.timerStatus() != -1 || engine.manualCrossfade())
         return;
     // The engine has what it needs: the masters were given to it as they moved.
-    const TickResult result = engine.tick();
+    carryOut(entry, engine.tick());
+}
+
+void PlaybackSet::carryOut(Entry &entry, const TickResult &result)
+{
     if (result.fadeOutEnded)
         entry.ranLastTick = false;
     if (entry.handler)

@@ -100,6 +100,9 @@ public:
         // The engine was found running on the last tick: its window, hidden, is shown.
         // Cleared when that tick ended a fade-out, which let the playback go.
         bool ranLastTick = false;
+        // What the ticks inside a wait moved and left for once it is over (the window's
+        // values, a step's end); a playback whose step ended in the wait holds there.
+        std::optional<TickResult> keptInWait;
 
         // ---- transport ----
         // What shows its transport (its window); none without one.
@@ -287,6 +290,11 @@ public:
     // One engine tick of every running playback, in order. A playback made during the
     // tick runs from the next one; one ended during it is not run any more.
     void runTick() override;
+    // Inside a wait (OutputClock::Engine::runTickInWait): the playbacks' levels move on;
+    // their windows' values, and each one's step end with its advance and step command,
+    // are kept for carryOutWait.
+    void runTickInWait() override;
+    void carryOutWait() override;
     // Whether the next tick could move anything of any playback (PlaybackEngine::hasWork):
     // a playback stopped, under the manual crossfader or holding its look in place has none.
     bool hasWork() const override;
@@ -296,6 +304,9 @@ public:
 
 private:
     void playOnByItself(Entry &entry, const TickResult &result);
+    // What the desk does with one tick's result: the window takes it, or the playback
+    // carries it out itself.
+    void carryOut(Entry &entry, const TickResult &result);
     // Where a walk that stood at index with visited goes on from: the list closes up when a
     // playback ends outside a tick.
     size_t placeAfterWalk(size_t index, const Entry *visited) const;

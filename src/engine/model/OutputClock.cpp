@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <exception>
@@ -98,12 +99,17 @@ void OutputClock::runTickAsked()
     // asks again at its next instant rather than wait for levels that will not come.
     if (sender->handOvers() == before)
         sender->tickDeclined();
-    else if (!inTick_)
+    else if (!inTick_ && !inWait_)
         displayRefresh().afterTick(timer_.interval());
 }
 
 void OutputClock::tickInWait()
 {
+    const bool outer = std::exchange(inWait_, true);
+    const auto restored = qScopeGuard([this, outer] { inWait_ = outer; });
+    const int depth = TicksFirst::deliveriesUnderWay();
+    waitDepth_ = waitLeftWork_ ? std::min(waitDepth_, depth) : depth;
+    waitLeftWork_ = true;
     if (tickMayBeAsked())
         runTickAsked();
     else if (timer_.takeDueTimeout())
@@ -130,7 +136,8 @@ void OutputClock::timerTicked()
     if (inTick_)
         return;
     lastTimerTick_.start();
-    displayRefresh().afterTick(timer_.interval() * span);
+    if (!inWait_)
+        displayRefresh().afterTick(timer_.interval() * span);
     restOrTickOn();
 }
 
@@ -300,13 +307,43 @@ void OutputClock::runEngines()
         if (!engine)
             continue;
         try {
-            engine->runTick();
+            if (inWait_)
+                engine->runTickInWait();
+            else
+                engine->runTick();
         } catch (const std::exception &e) {
             // The engine reports the errors of what it runs itself; this is the last guard
             // that keeps the output going.
             reportToOperator(describeError(e));
         }
     }
+}
+
+void OutputClock::carryOutEngines()
+{
+    waitLeftWork_ = false;
+    for (size_t i = 0; i < engines_.size(); ++i) {
+        Engine *engine = engines_[i];
+        if (!engine)
+            continue;
+        try {
+            engine->carryOutWait();
+        } catch (const std::exception &e) {
+            reportToOperator(describeError(e));
+        }
+    }
+}
+
+void OutputClock::carryOutWait()
+{
+    // Inside a tick (a dialog's loop in it) the tick's end carries it out.
+    if (!waitLeftWork_ || inTick_ || inWait_)
+        return;
+    // As a tick: a dialog's loop opened by a step command inside drops the ticks asked
+    // meanwhile, and the notices wait for its end.
+    inTick_ = true;
+    carryOutEngines();
+    endTick();
 }
 
 size_t OutputClock::listenerCount() const
@@ -355,6 +392,8 @@ void OutputClock::tick()
         return;
     inTick_ = true;
 
+    if (waitLeftWork_ && !inWait_)
+        carryOutEngines();
     runEngines();
 
     if (OutputSender *sender = step_.sender())
@@ -368,7 +407,13 @@ void OutputClock::tick()
     // while it rests, and is held while it asks.
     holdTimerWhileDriven();
 
-    runListeners();
+    if (!inWait_) {
+        runListeners();
+    } else {
+        // The windows that follow the output catch up on the first tick after the wait, and
+        // the slow chores come due on it if they fell due inside.
+        choreTickCount_ = std::min(choreTickCount_ + 1, kSlowChoreTicks);
+    }
 
     // An interface that failed inside the step is taken down now that nothing walks the
     // collection any more.

@@ -70,6 +70,15 @@ public:
         // Whether a tick would change anything without an event coming first (above). An
         // engine that cannot tell has work.
         virtual bool hasWork() const { return true; }
+        // The tick inside a wait that hands out no events (waitTicking): the code around the
+        // wait is in the middle of an operator's save and must find the desk as it left it,
+        // but for the levels. An engine that moves levels moves them on here and keeps
+        // whatever else its tick would do (a step's advance and command, a window's
+        // values) for carryOutWait; by default an engine waits it out.
+        virtual void runTickInWait() { }
+        // Once the event that waited is over, before any other event and before the next
+        // tick: what runTickInWait kept is carried out, as the ticks would have.
+        virtual void carryOutWait() { }
 
     protected:
         ~Engine() = default;
@@ -112,13 +121,26 @@ public:
     // is quiet.
     bool drivenBySender() const;
     bool inTick() const { return inTick_; }
+    // Whether the tick running now is one inside a wait (waitTicking): the engines only
+    // move the levels (Engine::runTickInWait), the output step sends them, and the
+    // listeners and the display refresh wait for the first tick after it.
+    bool inWait() const { return inWait_; }
+    // Whether ticks ran in a wait since the engines last carried out what they kept
+    // (Engine::carryOutWait), and carrying it out: between two events (TicksFirst.h), or
+    // at the start of the next tick.
+    bool waitLeftWork() const { return waitLeftWork_; }
+    // The deliveries under way (TicksFirst.h) when the wait ticked: an event delivered from
+    // fewer is outside the one that waited.
+    int waitDepth() const { return waitDepth_; }
+    void carryOutWait();
     // GUI thread, between two events (TicksFirst.h, once tickMayBeAsked): the tick the
     // sender asked for runs now, ahead of the events waiting, rather than once they are
     // handled. Nothing when it already ran; its socket then finds nothing to answer.
     void runTickAskedAhead() { runTickAsked(); }
     // GUI thread, inside a wait that hands out no events (waitTicking): what the event
     // loop would have run for the output by now, the tick the sender asked for or, while
-    // the sender rests, the clock's own tick once its timer is due.
+    // the sender rests, the clock's own tick once its timer is due, as a tick in a wait
+    // (inWait).
     void tickInWait();
     // Whether the sender may have asked for a tick that has not run yet.
     bool tickMayBeAsked() const { return tickMayBeAsked_.load(std::memory_order_acquire); }
@@ -194,6 +216,7 @@ private:
     // Runs the listeners of one stage; an error ends it and passes on.
     void runStage(Stage stage);
     void runEngines();
+    void carryOutEngines();
     void runListeners();
     void endTick();
     void showQueuedNotices();
@@ -221,6 +244,9 @@ private:
     bool removedInTick_ = false;
     int32_t choreTickCount_ = 0;
     bool inTick_ = false;
+    bool inWait_ = false;
+    bool waitLeftWork_ = false;
+    int waitDepth_ = 0;
     int idleTicks_ = 0;
     // When the timer last ticked (invalid before its first tick).
     QElapsedTimer lastTimerTick_;

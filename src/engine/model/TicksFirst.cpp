@@ -22,7 +22,15 @@ TicksFirst::Delivery::Delivery(const QObject *receiver)
     // Outside every event loop (the start-up, in main(), before the loop runs) an event is
     // sent from the middle of the desk's own code, which a tick must not cut into: the
     // request waits for the loop there, as it always did.
-    if (depth_++ == 0 && clock->tickMayBeAsked() && clock->thread()->loopLevel() > 0)
+    const int outside = depth_++;
+    if (clock->thread()->loopLevel() == 0)
+        return;
+    // What the ticks of a wait kept comes first once the event that waited is over (this
+    // one is delivered from outside it): an operator's GO must find the step a transition
+    // that ended in the wait has advanced.
+    if (clock->waitLeftWork() && outside < clock->waitDepth())
+        clock->carryOutWait();
+    if (outside == 0 && clock->tickMayBeAsked())
         clock->runTickAskedAhead();
 }
 

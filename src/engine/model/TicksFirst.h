@@ -32,6 +32,8 @@ public:
     // when it goes.
     static void follow(OutputClock *clock);
     static OutputClock *followed() { return clock_.load(std::memory_order_acquire); }
+    // How many deliveries on the clock's thread are under way, one inside the other.
+    static int deliveriesUnderWay() { return depth_; }
 
     // Around the delivery of one event (the application's notify): before the outermost
     // delivery on the clock's thread, the asked tick runs.

@@ -1,5 +1,6 @@
 #include "engine/model/TicksWhileWaiting.h"
 
+#include "core/SafeFile.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/TicksFirst.h"
 
@@ -29,6 +30,13 @@ void waitTicking(const std::function<void()> &work)
     while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         clock->tickInWait();
     done.get();
+}
+
+bool writeAtomicallyTicking(const QString &path, const QByteArray &bytes, QString *error)
+{
+    bool written = false;
+    waitTicking([&] { written = safefile::writeAtomically(path, bytes, error); });
+    return written;
 }
 
 } // namespace quill
