@@ -15,6 +15,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "masters/Submaster.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
@@ -203,7 +204,7 @@ void frmPlayBackControl::SaveUseSequenceFadetimeShort()
             // A Play Trigger stored as "2" would come back as Audio: the file keeps what the
             // playback shows.
             setTriggerText(bytes, *shape.value, playbackentry::shownTriggerText(entry()));
-            if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
+            if (!writeAtomicallyTicking(theSequenceFilename, bytes, &error))
                 throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
                                     .arg(theSequenceFilename, error));
         } catch (const std::exception &e) {

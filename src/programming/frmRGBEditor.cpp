@@ -4,8 +4,8 @@
 #include "core/DeskError.h"
 #include "core/DeskSelection.h"
 #include "core/DeskState.h"
-#include "core/SafeFile.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DesignFont.h"
@@ -660,7 +660,7 @@ void frmRGBEditor::saveProfileThumbnail(const QString &name)
         throw DeskError(writer.errorString());
     QString error;
     const QString file = QDir(thumbnailFolder()).filePath(name + QStringLiteral(".bmp"));
-    if (!safefile::writeAtomically(file, bytes, &error))
+    if (!writeAtomicallyTicking(file, bytes, &error))
         throw DeskError(error);
     frmPalettes::instance().cmdRGB_Click();
 }

@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
 #include "platform/TopLevelPlacement.h"
@@ -242,7 +243,7 @@ void saveWorkspace()
         return;
     const QByteArray bytes = encodeWorkspace(collectWorkspace(loadedWindows(), desk().showFileName));
     QString error;
-    if (!safefile::writeAtomically(workspacePath(*answer), bytes, &error))
+    if (!writeAtomicallyTicking(workspacePath(*answer), bytes, &error))
         showMessage(QStringLiteral("Error saving Workspace ") + error);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SafeFile.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/SequenceFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 namespace quill::chasemode {
 namespace {
@@ -51,7 +52,7 @@ bool save(PlaybackSet::Entry &p, float detectedBpm, QString *error)
             saved = refuse(error, shape.error);
         } else {
             setTriggerText(bytes, *shape.value, triggerText(p));
-            if (!safefile::writeAtomically(p.sequenceFile, bytes, &why))
+            if (!writeAtomicallyTicking(p.sequenceFile, bytes, &why))
                 saved = refuse(error,
                     QStringLiteral("The sequence file %1 could not be written: %2").arg(p.sequenceFile, why));
         }

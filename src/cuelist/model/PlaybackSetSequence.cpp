@@ -12,6 +12,7 @@
 #include "cuelist/model/SequenceClaims.h"
 #include "cuelist/model/SequenceFile.h"
 #include "cuelist/model/SequencePanel.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "palettes/model/PresetEventFile.h"
 
 #include <algorithm>
@@ -436,7 +437,7 @@ bool PlaybackSet::saveStartSettings(const Entry &p, QString *error)
             = qsizetype(shape.value->universeCount) * (steps + 1) * seqfile::kRecordSize;
         bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
         QString writeError;
-        if (!safefile::writeAtomically(path, bytes, &writeError))
+        if (!writeAtomicallyTicking(path, bytes, &writeError))
             throw DeskError(
                 QStringLiteral("The sequence file %1 could not be written: %2").arg(path, writeError));
         return true;

@@ -5,6 +5,7 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <QFile>
 #include <algorithm>
@@ -384,7 +385,7 @@ bool writeSequenceFile(const QString &path, const SequenceFile &file, QString *e
             *error = e.description();
         return false;
     }
-    return safefile::writeAtomically(paths::resolve(path), bytes, error);
+    return writeAtomicallyTicking(paths::resolve(path), bytes, error);
 }
 
 std::optional<bool> readFadeFromCurrentFlag(const QString &path)

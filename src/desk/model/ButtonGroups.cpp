@@ -8,6 +8,7 @@
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/model/NewButtonPlace.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -90,7 +91,7 @@ IniFile readPageForEdit(const QString &pageFile)
 void writePage(const QString &pageFile, const IniFile &ini)
 {
     QString error;
-    if (!safefile::writeAtomically(paths::resolve(pageFile), ini.toBytes(), &error))
+    if (!writeAtomicallyTicking(paths::resolve(pageFile), ini.toBytes(), &error))
         throw DeskError(
             QStringLiteral("%1 could not be saved: %2").arg(safefile::shownPath(pageFile), error));
 }

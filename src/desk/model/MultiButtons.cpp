@@ -4,6 +4,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/model/ButtonCommands.h"
 #include "desk/model/SequenceListFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ bool writeList(const QString &path, const SequenceCollection &list, bool hidden,
         r.mySequenceType = hidden ? seqlist::kHiddenMember : 0;
         records.push_back(std::move(r));
     }
-    return safefile::writeAtomically(path, seqlist::encodeSequenceList(records), error);
+    return writeAtomicallyTicking(path, seqlist::encodeSequenceList(records), error);
 }
 
 bool readList(const QString &path, SequenceCollection &list, QString *error)

@@ -1,9 +1,9 @@
 #include "effects/shapes/dialogFileShapes.h"
 
 #include "core/PathHelper.h"
-#include "core/SafeFile.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/shapes/FxWindowLook.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
@@ -196,7 +196,7 @@ void dialogFileShapes::updateShapePictures()
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
         ShapePathPicture::thumbnail(*shape).save(&buffer, "BMP");
-        safefile::writeAtomically(
+        writeAtomicallyTicking(
             QDir(pictures).filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".bmp")), bmp);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,7 +173,7 @@ bool writeFile(const QString &path, const EventCollection &events, int32_t stepC
     EncodeResult encoded = encode(events, stepCount);
     if (shortenedEvents)
         *shortenedEvents = std::move(encoded.shortenedEvents);
-    return safefile::writeAtomically(path, encoded.bytes, error);
+    return writeAtomicallyTicking(path, encoded.bytes, error);
 }
 
 std::optional<EventCollection> readFile(const QString &path, QString *error)

@@ -12,6 +12,7 @@
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "palettes/model/DefaultPresetLists.h"
 #include "palettes/model/PresetDesk.h"
 #include "palettes/model/PresetFile.h"
@@ -624,7 +625,7 @@ bool writeNewPreset(presetfile::PresetFile &preset, const QString &name, const Q
             *error = QStringLiteral("The folder %1 could not be made").arg(safefile::shownPath(folder));
         return false;
     }
-    return safefile::writeAtomically(path, presetfile::encode(preset), error);
+    return writeAtomicallyTicking(path, presetfile::encode(preset), error);
 }
 } // namespace
 
@@ -761,7 +762,7 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, 
                 const QString &fixtures = preset.trailer.fixtureList;
                 if (!presetfile::fixtureListFits(fixtures))
                     cutLists.push_back(name);
-                if (!safefile::writeAtomically(d.currentFilePath, presetfile::encode(preset), &error))
+                if (!writeAtomicallyTicking(d.currentFilePath, presetfile::encode(preset), &error))
                     return false;
             }
             continue;

@@ -3,6 +3,7 @@
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
 #include "cuelist/model/SequenceFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <algorithm>
 
@@ -89,8 +90,7 @@ std::optional<RgbProfile> readRgbProfileFile(const QString &path, QString *error
 
 bool writeRgbProfileFile(const QString &path, const RgbProfile &profile, QString *error)
 {
-    return checkRgbProfile(profile, error)
-        && safefile::writeAtomically(path, encodeRgbProfile(profile), error);
+    return checkRgbProfile(profile, error) && writeAtomicallyTicking(path, encodeRgbProfile(profile), error);
 }
 
 } // namespace quill::rgbprofile

@@ -2,6 +2,7 @@
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "platform/model/Clock.h"
 #include "platform/model/ProgramFolder.h"
 
@@ -88,7 +89,7 @@ bool ScheduleRunner::saveschedule(const QString &path, QString &error)
         error = e.description();
         return false;
     }
-    if (!safefile::writeAtomically(path, bytes, &error))
+    if (!writeAtomicallyTicking(path, bytes, &error))
         return false;
     model_.changed = false;
     return true;

@@ -104,7 +104,10 @@ protected:
     }
     // A Save from the top bar, under savedAs, while a fade runs and the disk takes 300 ms
     // over held.
-    void saveDuringAFade(const QString &savedAs, const QString &held);
+    // The operator's save, as operatorSaves does it, while the looks fade on a disk that
+    // takes 300 ms over held; in Programming Mode, the looks' playback shown.
+    void saveDuringAFade(const QString &held, const std::function<void(frmPlayBackControl &)> &operatorSaves);
+    void saveShowDuringAFade(const QString &savedAs, const QString &held);
 
     // The output as the running desk drives it while it lives: the sender's thread and the
     // clock's own timer, every 2 ms.
@@ -727,7 +730,8 @@ TEST_F(PlaybackMode, APressOnAnIdleRestingDeskPlaysItsButtonAtOnce)
 // The operator's Save while a fade runs, on a disk that takes 300 ms over one file (a USB
 // stick, a network folder): the fade goes on, tick by tick, while the file is written, and
 // the save still counts. held is the file the disk takes its time over.
-void PlaybackMode::saveDuringAFade(const QString &savedAs, const QString &held)
+void PlaybackMode::saveDuringAFade(
+    const QString &held, const std::function<void(frmPlayBackControl &)> &operatorSaves)
 {
     nameShow();
     PlaybackMode::writeFadingLooks(3.0f);
@@ -762,24 +766,51 @@ void PlaybackMode::saveDuringAFade(const QString &savedAs, const QString &held)
         ~HookOff() { safefile::setFaultHook(nullptr); }
     } hookOff;
     const int levelBefore = desk().dmxLevels[3];
-    desk().showChanged = true;
-    dialogs().ok();
-    dialogs().file(savedAs);
-    click(frmTop::instance().cmdTop[4]);
+    operatorSaves(*shown);
     // Nothing between the click and here but the save: what ticked, ticked inside it.
     const int levelAfter = desk().dmxLevels[3];
     ASSERT_TRUE(wasHeld) << "the save never wrote " << qPrintable(held);
-    EXPECT_FALSE(desk().showChanged) << "the save did not count";
     // 300 ms of a 3 s fade over 160 levels: about 16 levels.
     EXPECT_GE(levelBefore - levelAfter, 5) << "the fade stood still while the disk took " << qPrintable(held);
     EXPECT_GT(levelAfter, 40) << "the fade ended before the save did";
     sender.stop();
 }
 
+void PlaybackMode::saveShowDuringAFade(const QString &savedAs, const QString &held)
+{
+    saveDuringAFade(held, [this, &savedAs](frmPlayBackControl &) {
+        desk().showChanged = true;
+        dialogs().ok();
+        dialogs().file(savedAs);
+        click(frmTop::instance().cmdTop[4]);
+    });
+    EXPECT_FALSE(desk().showChanged) << "the save did not count";
+}
+
 TEST_F(PlaybackMode, ASaveDuringAFadeLeavesTheOutputTickingWhileTheDiskTakesTheShow)
 {
     const QString show = programPath(QStringLiteral("Configurations/") + kShow + QStringLiteral(".QCF"));
-    saveDuringAFade(show, show);
+    saveShowDuringAFade(show, show);
+}
+
+// The fading playback saved again as its button from the programming panel: the fade goes
+// on while the disk takes its sequence.
+TEST_F(PlaybackMode, APlaybackSavedAsItsButtonDuringItsFadeFadesOnWhileTheDiskTakesIt)
+{
+    const QString sequence = QDir(deskPages::pageFolder(kShow, kPage)).filePath(QStringLiteral("Looks.QSQ"));
+    saveDuringAFade(sequence, [](frmPlayBackControl &looks) {
+        desk().currentPlayback = looks.myPlaybackNumber;
+        click(Main::instance().cmdSaveChanges);
+        ASSERT_TRUE(sequenceProperties::isLoaded());
+        sequenceProperties &dialog = sequenceProperties::instance();
+        ASSERT_TRUE(dialog.isVisible());
+        dialog.txtButtonName->setText(QStringLiteral("Looks"));
+        click(dialog.saveButton);
+    });
+    EXPECT_FALSE(sequenceProperties::instance().isVisible()) << "the save was refused";
+    const SequenceResult<SequenceFile> saved = readSequenceFile(sequence);
+    ASSERT_TRUE(saved) << qPrintable(saved.error);
+    EXPECT_EQ(saved.value->steps.size(), 2u);
 }
 
 // Saved under a new name, the show's sequences and presets are copied into folders of that
@@ -790,7 +821,7 @@ TEST_F(PlaybackMode, ASaveUnderANewNameCopiesTheShowsFoldersWhileTheFadeGoesOn)
         = QDir(deskPages::pageFolder(QStringLiteral("Renamed"), kPage)).filePath(QStringLiteral("Looks.QSQ"));
     // A named show has its palette folders (a load or its first save makes them).
     ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Palettes/") + kShow)));
-    saveDuringAFade(programPath(QStringLiteral("Configurations/Renamed.QCF")), copy);
+    saveShowDuringAFade(programPath(QStringLiteral("Configurations/Renamed.QCF")), copy);
     EXPECT_EQ(desk().showFileName, QStringLiteral("Renamed.QCF"));
     QByteArray copied, original;
     ASSERT_TRUE(safefile::readAll(copy, copied)) << "the sequence was not copied";

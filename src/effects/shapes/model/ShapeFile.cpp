@@ -2,6 +2,7 @@
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 namespace quill::shapefile {
 namespace {
@@ -97,7 +98,7 @@ std::optional<ShapeFile> readShapeFile(const QString &path, QString *error)
 bool writeShapeFile(const QString &path, const ShapeFile &shape, QString *error)
 {
     const std::optional<QByteArray> bytes = encode(shape, error);
-    return bytes && safefile::writeAtomically(path, *bytes, error);
+    return bytes && writeAtomicallyTicking(path, *bytes, error);
 }
 
 } // namespace quill::shapefile

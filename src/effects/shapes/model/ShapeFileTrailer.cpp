@@ -2,6 +2,7 @@
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "engine/model/TicksWhileWaiting.h"
 
 #include <QtEndian>
 
@@ -45,7 +46,7 @@ bool rewriteTrailer(const QString &path, const ShapeTrailer &trailer, QString *e
     if (!safefile::readAll(path, bytes, error))
         return false;
     const std::optional<QByteArray> out = withTrailer(bytes, trailer, error);
-    return out && safefile::writeAtomically(path, *out, error);
+    return out && writeAtomicallyTicking(path, *out, error);
 }
 
 std::optional<uint8_t> offsetFromText(const QString &text)
