@@ -104,21 +104,18 @@ size_t PlaybackSet::placeAfterWalk(size_t index, const Entry *visited) const
     return size_t(at - entries_.begin());
 }
 
-void PlaybackSet::runTick()
+template<class Each> void PlaybackSet::walkPlaybacks(Each &&each)
 {
     inTick_ = true;
-    // The playbacks that exist as the tick starts, in the order they were made.
+    // The playbacks that exist as the walk starts, in the order they were made.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         // Held by the walk: the step command of its own transition may end the playback.
         const std::shared_ptr<Entry> entry = entries_[i];
         if (!entry)
             continue;
-        entry->ranLastTick = entry->engine.running();
-        if (!entry->ranLastTick)
-            continue;
         try {
-            tick(*entry);
+            each(*entry);
         } catch (const std::exception &e) {
             if (clock_)
                 clock_->reportToOperator(
@@ -130,54 +127,37 @@ void PlaybackSet::runTick()
         removedInTick_ = false;
         std::erase(entries_, nullptr);
     }
+}
+
+void PlaybackSet::runTick()
+{
+    walkPlaybacks([this](Entry &entry) {
+        entry.ranLastTick = entry.engine.running();
+        if (entry.ranLastTick)
+            tick(entry);
+    });
 }
 
 void PlaybackSet::runTickInWait()
 {
-    for (const std::shared_ptr<Entry> &entry : entries_) {
-        if (!entry || !entry->engine.running())
-            continue;
-        std::optional<TickResult> &kept = entry->keptInWait;
+    walkPlaybacks([](Entry &entry) {
+        PlaybackEngine &engine = entry.engine;
+        std::optional<TickResult> &kept = entry.keptInWait;
         // A step that ended holds its levels until its advance is carried out.
-        if (kept && (kept->transitionEnded || kept->fadeOutEnded))
-            continue;
-        PlaybackEngine &engine = entry->engine;
-        if (engine.timerStatus() != -1 || engine.manualCrossfade())
-            continue;
-        try {
-            const TickResult result = engine.tick();
-            kept = kept ? combinedTicks(*kept, result) : result;
-        } catch (const std::exception &e) {
-            if (clock_)
-                clock_->reportToOperator(
-                    QStringLiteral("Error in Playback %1: %2").arg(entry->number).arg(describeError(e)));
-        }
-    }
+        if (!engine.running() || (kept && (kept->transitionEnded || kept->fadeOutEnded))
+            || engine.timerStatus() != -1 || engine.manualCrossfade())
+            return;
+        const TickResult result = engine.tick();
+        kept = kept ? combinedTicks(*kept, result) : result;
+    });
 }
 
 void PlaybackSet::carryOutWait()
 {
-    inTick_ = true;
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Held by the walk: the step command of a step end may end the playback.
-        const std::shared_ptr<Entry> entry = entries_[i];
-        if (!entry || !entry->keptInWait)
-            continue;
-        const TickResult kept = *std::exchange(entry->keptInWait, std::nullopt);
-        try {
-            carryOut(*entry, kept);
-        } catch (const std::exception &e) {
-            if (clock_)
-                clock_->reportToOperator(
-                    QStringLiteral("Error in Playback %1: %2").arg(entry->number).arg(describeError(e)));
-        }
-    }
-    inTick_ = false;
-    if (removedInTick_) {
-        removedInTick_ = false;
-        std::erase(entries_, nullptr);
-    }
+    walkPlaybacks([this](Entry &entry) {
+        if (entry.keptInWait)
+            carryOut(entry, *std::exchange(entry.keptInWait, std::nullopt));
+    });
 }
 
 bool PlaybackSet::hasWork() const

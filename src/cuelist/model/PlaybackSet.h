@@ -303,6 +303,10 @@ public:
     void tick(Entry &entry);
 
 private:
+    // Walks the playbacks as a tick does: those that exist as it starts, in the order they
+    // were made; an error of one is told and the next is walked; one ended meanwhile leaves
+    // the list at the end.
+    template<class Each> void walkPlaybacks(Each &&each);
     void playOnByItself(Entry &entry, const TickResult &result);
     // What the desk does with one tick's result: the window takes it, or the playback
     // carries it out itself.
