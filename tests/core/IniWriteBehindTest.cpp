@@ -5,12 +5,16 @@
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/TicksFirst.h"
+#include "engine/model/TicksWhileWaiting.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -154,6 +158,14 @@ TEST_F(IniWriteBehindTest, EveryAccessAtTheFileEdgeSeesThePendingValueAndAllButA
         {"a whole-file save after it is not overwritten by it",
             [](const QString &p) { ASSERT_TRUE(safefile::writeAtomically(p, "[1]\r\nSubMaster=5\r\n")); },
             "5"},
+        {"a whole-file save while the output ticks on is not overwritten by it",
+            [](const QString &p) {
+                // Followed, the clock has the disk's work done on a thread of its own.
+                TicksFirst::follow(&outputClock());
+                const auto unfollow = qScopeGuard([] { TicksFirst::follow(nullptr); });
+                ASSERT_TRUE(writeAtomicallyTicking(p, "[1]\r\nSubMaster=6\r\n"));
+            },
+            "6"},
         {"a removed file does not come back",
             [](const QString &p) {
                 ASSERT_TRUE(safefile::removeFile(p));

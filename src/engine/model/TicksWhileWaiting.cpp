@@ -1,5 +1,7 @@
 #include "engine/model/TicksWhileWaiting.h"
 
+#include "core/IniWriteBehind.h"
+#include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/TicksFirst.h"
@@ -34,6 +36,9 @@ void waitTicking(const std::function<void()> &work)
 
 bool writeAtomicallyTicking(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // A write behind of the same file lands first, as the file edge lands it on the GUI
+    // thread; off that thread it would not, and the two writes could cross.
+    flushPendingWrites(paths::resolve(path));
     bool written = false;
     waitTicking([&] { written = safefile::writeAtomically(path, bytes, error); });
     return written;
