@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,19 +24,33 @@
 namespace quill::safefile {
 namespace {
 
-FaultHook &faultHook()
+// The hook is set on the test's thread while the desk's writers may be asking it on
+// theirs: each asks for the hook as it stands and keeps it alive while it runs.
+struct HookSlot {
+    std::mutex lock;
+    std::shared_ptr<const FaultHook> hook;
+};
+
+HookSlot &hookSlot()
 {
-    static FaultHook hook;
-    return hook;
+    static HookSlot slot;
+    return slot;
+}
+
+std::shared_ptr<const FaultHook> currentHook()
+{
+    HookSlot &slot = hookSlot();
+    const std::lock_guard<std::mutex> held(slot.lock);
+    return slot.hook;
 }
 
 // The hook's refusal of a change, written to error; false when there is none.
 bool refused(FileChange change, const QString &path, QString *error)
 {
-    const FaultHook &hook = faultHook();
+    const std::shared_ptr<const FaultHook> hook = currentHook();
     if (!hook)
         return false;
-    const QString reason = hook(change, path);
+    const QString reason = (*hook)(change, path);
     if (reason.isEmpty())
         return false;
     if (error)
@@ -52,13 +67,17 @@ QString systemReason(int code)
 
 void setFaultHook(FaultHook hook)
 {
-    faultHook() = std::move(hook);
+    std::shared_ptr<const FaultHook> next
+        = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
+    HookSlot &slot = hookSlot();
+    const std::lock_guard<std::mutex> held(slot.lock);
+    slot.hook.swap(next);
 }
 
 QString faultFor(FileChange change, const QString &path)
 {
-    const FaultHook &hook = faultHook();
-    return hook ? hook(change, path) : QString();
+    const std::shared_ptr<const FaultHook> hook = currentHook();
+    return hook ? (*hook)(change, path) : QString();
 }
 
 namespace {
