@@ -23,12 +23,14 @@ TicksFirst::Delivery::Delivery(const QObject *receiver)
     // sent from the middle of the desk's own code, which a tick must not cut into: the
     // request waits for the loop there, as it always did.
     const int outside = depth_++;
-    if (clock->thread()->loopLevel() == 0)
-        return;
     // What the ticks of a wait kept comes first once the event that waited is over (this
     // one is delivered from outside it): an operator's GO must find the step a transition
     // that ended in the wait has advanced.
-    if (clock->waitLeftWork() && outside < clock->waitDepth())
+    const bool carry = clock->waitLeftWork() && outside < clock->waitDepth();
+    // Every event passes here: the cheap checks first, the thread's loop level only then.
+    if ((!carry && (outside != 0 || !clock->tickMayBeAsked())) || clock->thread()->loopLevel() == 0)
+        return;
+    if (carry)
         clock->carryOutWait();
     if (outside == 0 && clock->tickMayBeAsked())
         clock->runTickAskedAhead();
